@@ -1,0 +1,2 @@
+// Stand-in until the terminal backend lands.
+int main() { return 0; }

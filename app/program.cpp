@@ -1,0 +1,84 @@
+#include "app/program.h"
+
+#include "app/startup.h"
+#include "filelist/file_list.h"
+#include "menu/input.h"
+#include "menu/window.h"
+#include "playback/playback.h"
+
+namespace soundmenu {
+
+Step runStep(Context& ctx, Step step) {
+  switch (step) {
+    case Step::StartUp: return startUp(ctx);
+    case Step::PlayerSetup: return playerSetup(ctx);
+    case Step::InformationText: return informationText(ctx);
+    case Step::SecondStage: return secondStage(ctx);
+    case Step::Rebuild: return rebuildFileList(ctx);
+    case Step::Load: return loadMenuList(ctx);
+    case Step::Redraw: return redraw(ctx);
+    case Step::InputLoopArming: return inputLoop(ctx, true);
+    case Step::InputLoop: return inputLoop(ctx, false);
+    case Step::Select: return selectAction(ctx);
+    case Step::PlayListRun: return playListRun(ctx);
+    case Step::Exit: return exitAction(ctx);
+    case Step::Ended: break;
+  }
+  return Step::Ended;
+}
+
+namespace {
+
+Step endWithFailure(Context& ctx, const OperationFailed& failure) {
+  Platform& p = ctx.platform;
+  p.reportFailure(std::string("soundmenu: ") + failure.what());
+  // Closing keeps every play list line written so far in the file.
+  ctx.state.batch.reset();
+  if (p.consoleIsInteractive()) {
+    while (p.readKey().empty()) p.waitForInput();
+  }
+  ctx.state.exitStatus = 255;
+  return Step::Ended;
+}
+
+}  // namespace
+
+Step routeFailure(Context& ctx, const OperationFailed& failure) {
+  State& s = ctx.state;
+  const RecoveryPoint taken = s.armed;
+  switch (taken) {
+    case RecoveryPoint::PlayerChoice:
+      s.armed = RecoveryPoint::None;
+      return Step::PlayerSetup;
+    case RecoveryPoint::InformationText:
+      // Stays armed until step 18 replaces it.
+      ctx.screen().clear();
+      return Step::SecondStage;
+    case RecoveryPoint::FileList:
+      s.armed = RecoveryPoint::None;
+      return Step::Rebuild;
+    case RecoveryPoint::None:
+      break;
+  }
+  return endWithFailure(ctx, failure);
+}
+
+void runSteps(Context& ctx, Step first) {
+  Step step = first;
+  while (step != Step::Ended) {
+    try {
+      step = runStep(ctx, step);
+    } catch (const OperationFailed& failure) {
+      step = routeFailure(ctx, failure);
+    }
+  }
+}
+
+int runProgram(Platform& platform, std::string commandLine) {
+  Context ctx{platform, State{}};
+  ctx.state.commandLine = std::move(commandLine);
+  runSteps(ctx, Step::StartUp);
+  return ctx.state.exitStatus;
+}
+
+}  // namespace soundmenu

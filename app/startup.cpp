@@ -1,0 +1,62 @@
+#include "app/startup.h"
+
+#include "filelist/file_list.h"
+#include "menu/input.h"
+#include "playback/playback.h"
+#include "screen/header.h"
+
+namespace soundmenu {
+
+std::string commandLineText(std::string_view tail) {
+  std::size_t i = 0;
+  while (i < tail.size() && tail[i] == ' ') ++i;
+  std::string text;
+  for (; i < tail.size() && tail[i] != '\r' && tail[i] != '\0'; ++i) {
+    const char c = tail[i];
+    text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return text;
+}
+
+Step startUp(Context& ctx) {
+  State& s = ctx.state;
+  Screen& screen = ctx.screen();
+  s.commandLine = commandLineText(s.commandLine);
+  ctx.platform.runCommandLine("cls");
+  s.colours = coloursFromAttribute(screen.attributeAt(1, 1));
+  setNormalColour(screen, s.colours);
+  screen.clear();
+  screen.selectTextMode();
+  setNormalColour(screen, s.colours);
+  ctx.platform.openConsole();
+  s.batchName = "kelotemp.bat";
+  s.playerTable = {"play", "plany", "nusound /v:10"};
+  s.armed = RecoveryPoint::PlayerChoice;
+  readPlayerChoice(ctx);
+  return Step::SecondStage;
+}
+
+Step secondStage(Context& ctx) {
+  State& s = ctx.state;
+  calibrateJoystick(ctx);
+  // The button routines are the program's own (serveButtonPresses); both
+  // traps stay off until the first redraw's hand-over.
+  s.announce = 1;
+  drawHeader(ctx.screen(), s.colours, HeaderForm::StartUp);
+  s.armed = RecoveryPoint::FileList;
+  // A missing file list throws here and the recovery point rebuilds it.
+  ctx.platform.openRead(kFileListName).reset();
+  return s.commandLine.empty() ? Step::Load : Step::Rebuild;
+}
+
+Step exitAction(Context& ctx) {
+  State& s = ctx.state;
+  ctx.screen().clear();
+  s.batch.reset();
+  s.batchOpen = 0;
+  ctx.platform.closeConsole();
+  s.exitStatus = 0;
+  return Step::Ended;
+}
+
+}  // namespace soundmenu

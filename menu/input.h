@@ -1,0 +1,17 @@
+// The input loop over keyboard, joystick axes and joystick buttons, the
+// joystick calibration, the button routines and the key dispatch.
+#pragma once
+
+#include "app/state.h"
+
+namespace soundmenu {
+
+// Runs passes until one acts; returns the step after that action.
+Step inputLoop(Context& ctx, bool armTraps);
+void calibrateJoystick(Context& ctx);
+// A safe point: runs the button routine of any caught press.
+void serveButtonPresses(Context& ctx);
+// Turns the trap of button 1 on, then that of button 2.
+void armButtonTraps(Context& ctx);
+
+}  // namespace soundmenu

@@ -1,0 +1,103 @@
+// The one interface between the program and the machine: text screen and
+// console, keyboard, joystick A with its button traps, clock, command
+// interpreter and files. Everything outside platform/ uses only this.
+//
+// Expected failures (a file that cannot be opened, created, read or
+// deleted; an interpreter that cannot run) are thrown as OperationFailed and
+// routed by the program to the armed recovery point; nothing else catches
+// them.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "screen/screen.h"
+
+namespace soundmenu {
+
+class OperationFailed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A file open for reading. read() gives up to `size` bytes, 0 at the
+// physical end; it throws OperationFailed when the file cannot be read.
+// Destroying the object closes the file.
+class ReadStream {
+ public:
+  virtual ~ReadStream() = default;
+  virtual std::size_t read(char* buffer, std::size_t size) = 0;
+};
+
+// A file open for writing. Every line reaches the file (the disk, on a real
+// machine) before writeLine() returns, so nothing written is lost on any
+// later way out. Destroying the object closes the file.
+class WriteStream {
+ public:
+  virtual ~WriteStream() = default;
+  // Writes `text` followed by CR LF; throws OperationFailed on failure.
+  virtual void writeLine(std::string_view text) = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- text screen and console ---------------------------------------------
+  // The 80x25 model that both write paths fill. The backend shows it; it
+  // sends console-path writes out at once and gathers screen-path changes
+  // until the program next waits or reads the keyboard.
+  virtual Screen& screen() = 0;
+  // Opens the console channel; throws OperationFailed when it cannot.
+  virtual void openConsole() = 0;
+  virtual void closeConsole() = 0;
+
+  // --- keyboard ---------------------------------------------------------------
+  // The key string of the next waiting key (one character, or NUL and a scan
+  // code), removed from the buffer; "" at once when none is waiting.
+  virtual std::string readKey() = 0;
+  // Blocks until a key may be waiting, a joystick reading may have changed,
+  // or a caught button press may be waiting to be served. May return early;
+  // never spins.
+  virtual void waitForInput() = 0;
+
+  // --- joystick A -----------------------------------------------------------
+  // Axis 0 horizontal, 1 vertical; 0..255, the last reading when the joystick
+  // does not answer (0 before any).
+  virtual int readAxis(int axis) = 0;
+  // Turns the trap of button 1 or 2 on or off. Turning it on forgets a press
+  // held from before.
+  virtual void setTrap(int button, bool on) = 0;
+  // Bit 0 for button 1, bit 1 for button 2: presses caught at a clock tick
+  // while the trap was on and not yet served. Taking them marks them served.
+  virtual unsigned takeCaughtPresses() = 0;
+
+  // --- clock ------------------------------------------------------------------
+  // Seconds since midnight, in hundredths.
+  virtual float clock() = 0;
+  // Blocks until the clock may next advance or a caught press may be
+  // waiting; used between the readings of a pause.
+  virtual void waitForTick() = 0;
+
+  // --- command interpreter --------------------------------------------------
+  // Runs one command line and waits until it ends. Throws OperationFailed
+  // when the interpreter cannot run or the line is over 124 characters.
+  virtual void runCommandLine(std::string_view line) = 0;
+
+  // --- files (names in the current directory; any case matches) -----------
+  virtual std::unique_ptr<ReadStream> openRead(std::string_view name) = 0;
+  // Creates the file, or truncates it when it exists.
+  virtual std::unique_ptr<WriteStream> openWrite(std::string_view name) = 0;
+  virtual void remove(std::string_view name) = 0;
+
+  // --- the program's way out --------------------------------------------------
+  // Writes the failure report below what the screen shows; the backend keeps
+  // it to show again after the terminal is restored.
+  virtual void reportFailure(std::string_view report) = 0;
+  // True when standard input and output are both the console.
+  virtual bool consoleIsInteractive() = 0;
+};
+
+}  // namespace soundmenu
