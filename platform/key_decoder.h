@@ -1,0 +1,38 @@
+// Turns the bytes a terminal sends into key strings: one character for a
+// key that yields one (Enter 13, Esc 27, Tab 9, Backspace 8 whether the
+// terminal sends 8 or 127, Ctrl+letter 1..26, printable characters, UTF-8
+// bytes), NUL plus the scan code for the others (cursor keys, Home, End,
+// PgUp, PgDn, Ins, Del, keypad centre, F1..F12, Shift+Tab, Alt+letter).
+// Pure: it reads no file descriptor and no clock; the caller passes the time.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace soundmenu {
+
+class KeyDecoder {
+ public:
+  // How long a lone Esc (or a cut-off sequence) waits for the rest.
+  static constexpr long kEscapeTimeoutMs = 25;
+
+  // Takes bytes read from the terminal at time `nowMs` (any monotonic ms).
+  void feed(std::string_view bytes, long nowMs);
+  // The next complete key string, or "" when none is complete at `nowMs`
+  // (a pending Esc becomes the Esc key once its timeout has passed).
+  std::string next(long nowMs);
+  // Milliseconds until a pending sequence times out; -1 when none pends.
+  long msUntilTimeout(long nowMs) const;
+  // True when a key string is ready without waiting.
+  bool hasKey() const { return !keys_.empty(); }
+
+ private:
+  void decode(long nowMs, bool timedOut);
+
+  std::string pending_;   // bytes of a sequence not yet complete
+  long pendingSince_ = 0;
+  std::deque<std::string> keys_;
+};
+
+}  // namespace soundmenu
