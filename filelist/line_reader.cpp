@@ -3,8 +3,17 @@
 namespace soundmenu {
 
 namespace {
+
 constexpr char kCtrlZ = 26;
+
+// True when the line so far ends in a LF that follows no CR: a CR right
+// after it belongs to the line.
+bool endsInLoneLineFeed(const std::string& line) {
+  if (line.empty() || line.back() != '\n') return false;
+  return line.size() < 2 || line[line.size() - 2] != '\r';
 }
+
+}  // namespace
 
 int TextLineReader::peek() {
   if (ended_) return -1;
@@ -24,24 +33,19 @@ int TextLineReader::peek() {
   return static_cast<unsigned char>(c);
 }
 
-bool TextLineReader::atEnd() {
-  // NULs are dropped, so they do not count as data left.
-  while (peek() == 0) take();
-  return peek() < 0;
-}
+// A NUL is data left, although the line that holds it drops it.
+bool TextLineReader::atEnd() { return peek() < 0; }
 
 std::string TextLineReader::readLine() {
   if (atEnd()) throw OperationFailed("read past the end of the file");
   std::string line;
-  bool afterLoneLineFeed = false;
   for (int c = peek(); c >= 0; c = peek()) {
     take();
     if (c == 0) continue;
-    if (c == '\r' && !afterLoneLineFeed) {
+    if (c == '\r' && !endsInLoneLineFeed(line)) {
       if (peek() == '\n') take();
       return line;
     }
-    afterLoneLineFeed = (c == '\n');
     line += static_cast<char>(c);
   }
   return line;

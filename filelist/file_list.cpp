@@ -1,0 +1,59 @@
+// The menu list is a vector of texts numbered from 1: the three control
+// entries, the names taken from "all.fls" in file order, lower-cased, and
+// 23 blank entries, so that the window can always show 23 rows from any
+// cursor up to the entry count + 1.
+#include "filelist/file_list.h"
+
+#include "filelist/line_reader.h"
+#include "filelist/name_filter.h"
+#include "platform/text.h"
+
+namespace soundmenu {
+
+namespace {
+
+constexpr int kLastCountBeforeLimit = 4440;  // stop once the count exceeds it
+constexpr const char* kBlankEntry = "        ";
+
+void readNames(ReadStream& stream, State& s) {
+  TextLineReader reader(stream);
+  do {
+    const std::string line = reader.readLine();
+    if (!isSoundFileName(line)) continue;
+    s.menu.push_back(lowerAscii(line));
+    if (++s.entryCount > kLastCountBeforeLimit) return;
+  } while (!reader.atEnd());
+}
+
+}  // namespace
+
+Step rebuildFileList(Context& ctx) {
+  Platform& p = ctx.platform;
+  // Creating first means the delete cannot fail for want of the file.
+  p.openWrite(kFileListName).reset();
+  p.remove(kFileListName);
+  p.runCommandLine("dir /b > a.fls");
+  p.runCommandLine("sort <a.fls>all.fls");
+  p.remove(kListingName);
+  return Step::Load;
+}
+
+Step loadMenuList(Context& ctx) {
+  State& s = ctx.state;
+  s.menu.assign({"Exit    .zok", "Play    .zok", "Replay  .zok"});
+  s.menu.reserve(kMaxEntries);
+  s.entryCount = 3;
+  {
+    // Closed here, or while unwinding when a read fails.
+    const std::unique_ptr<ReadStream> stream = ctx.platform.openRead(kFileListName);
+    readNames(*stream, s);
+  }
+  s.menu.resize(s.entryCount + kBlankEntries, kBlankEntry);
+  s.cursor = 1;
+  s.lastSelected = 1;
+  s.buttonEvent = 1;
+  s.typeAheadCount = 0;
+  return Step::Redraw;
+}
+
+}  // namespace soundmenu

@@ -1,0 +1,87 @@
+#include "filelist/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace soundmenu {
+namespace {
+
+using namespace std::string_literals;
+
+// Gives its data at most `chunk` bytes per read, so that line ends can fall
+// across the reader's refills; a failing stream throws on its first read.
+class ChunkedStream : public ReadStream {
+ public:
+  ChunkedStream(std::string data, std::size_t chunk)
+      : data_(std::move(data)), chunk_(chunk) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    const std::size_t n = std::min({size, chunk_, data_.size() - pos_});
+    std::copy_n(data_.data() + pos_, n, buffer);
+    pos_ += n;
+    return n;
+  }
+
+ private:
+  std::string data_;
+  std::size_t chunk_;
+  std::size_t pos_ = 0;
+};
+
+class FailingStream : public ReadStream {
+ public:
+  std::size_t read(char*, std::size_t) override {
+    throw OperationFailed("disk not ready");
+  }
+};
+
+std::vector<std::string> readAll(ReadStream& stream) {
+  TextLineReader reader(stream);
+  std::vector<std::string> lines;
+  while (!reader.atEnd()) lines.push_back(reader.readLine());
+  EXPECT_THROW(reader.readLine(), OperationFailed) << "read past the end";
+  return lines;
+}
+
+struct LineCase {
+  const char* what;
+  std::string data;
+  std::vector<std::string> lines;
+};
+
+TEST(TextLineReader, SplitsDosTextAsTheLoadExpects) {
+  const std::string longLine(20000, 'x');
+  const LineCase cases[] = {
+      {"CR ends a line", "A\rB\r", {"A", "B"}},
+      {"CR LF ends a line", "A\r\nB\r\n", {"A", "B"}},
+      {"empty lines", "\r\n\r\n", {"", ""}},
+      {"a lone LF belongs to the line", "A\nB\r\n", {"A\nB"}},
+      {"a LF-only file is one line", "A.WAV\nB.WAV\n", {"A.WAV\nB.WAV\n"}},
+      {"a CR after a lone LF belongs to the line", "A\n\rB\r\n", {"A\n\rB"}},
+      {"a LF after such a CR is no lone LF", "\n\r\n\rB\r", {"\n\r\n", "B"}},
+      {"NULs are dropped but are data", "A\0B\r\n\0"s, {"AB", ""}},
+      {"Ctrl-Z in the middle ends the data", "A\r\nB\x1A" "C\r\n", {"A", "B"}},
+      {"Ctrl-Z after a line end", "A\r\n\x1A" "B\r\n", {"A"}},
+      {"last line without a line end", "A\r\nB", {"A", "B"}},
+      {"empty data", "", {}},
+      {"Ctrl-Z first counts as empty", "\x1A" "A\r\n", {}},
+      {"a long line", longLine + "\r\nB\r\n", {longLine, "B"}},
+  };
+  for (const LineCase& c : cases) {
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+      ChunkedStream stream(c.data, chunk);
+      EXPECT_EQ(readAll(stream), c.lines) << c.what << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(TextLineReader, AReadThatFailsIsAnOperationFailure) {
+  FailingStream stream;
+  TextLineReader reader(stream);
+  EXPECT_THROW(reader.readLine(), OperationFailed);
+}
+
+}  // namespace
+}  // namespace soundmenu
