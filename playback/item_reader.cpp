@@ -1,0 +1,111 @@
+#include "playback/item_reader.h"
+
+#include <array>
+#include <string_view>
+
+namespace soundmenu {
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+constexpr char kQuote = '"';
+
+// The file's bytes with NULs dropped, ending at the end or a Ctrl-Z.
+class ItemData {
+ public:
+  explicit ItemData(ReadStream& stream) : stream_(stream) {}
+
+  // The next byte without taking it; -1 at the end of the data.
+  int peek() {
+    for (;;) {
+      if (ended_) return -1;
+      if (pos_ == size_ && !refill()) return -1;
+      const char c = buffer_[pos_];
+      if (c == '\0') {
+        ++pos_;
+        continue;
+      }
+      if (c == kCtrlZ) {
+        ended_ = true;
+        return -1;
+      }
+      return static_cast<unsigned char>(c);
+    }
+  }
+  void take() { ++pos_; }
+
+ private:
+  bool refill() {
+    size_ = stream_.read(buffer_.data(), buffer_.size());
+    pos_ = 0;
+    ended_ = (size_ == 0);
+    return !ended_;
+  }
+
+  ReadStream& stream_;
+  std::array<char, 4096> buffer_{};
+  std::size_t pos_ = 0;
+  std::size_t size_ = 0;
+  bool ended_ = false;
+};
+
+// From the opening double quote (kept) up to the next one or the end.
+std::string quotedStretch(ItemData& data) {
+  std::string stretch(1, kQuote);
+  data.take();
+  for (int c = data.peek(); c >= 0; c = data.peek()) {
+    data.take();
+    if (c == kQuote) break;
+    stretch += static_cast<char>(c);
+  }
+  return stretch;
+}
+
+std::string unquotedStretch(ItemData& data) {
+  std::string stretch;
+  bool afterLineFeed = false;
+  for (int c = data.peek(); c >= 0; c = data.peek()) {
+    data.take();
+    if (c == ',') break;
+    if (c == '\n') {
+      afterLineFeed = true;
+      continue;
+    }
+    if (c == '\r') {
+      if (afterLineFeed) {
+        afterLineFeed = false;
+        continue;
+      }
+      if (data.peek() == '\n') data.take();
+      break;
+    }
+    afterLineFeed = false;
+    stretch += static_cast<char>(c);
+  }
+  return stretch;
+}
+
+std::string itemWithin(std::string_view stretch) {
+  const std::size_t start = stretch.find_first_not_of(" \t\n");
+  if (start == std::string_view::npos) return "";
+  std::string_view rest = stretch.substr(start);
+  if (rest.front() == kQuote) {
+    rest.remove_prefix(1);
+    return std::string(rest.substr(0, rest.find(kQuote)));
+  }
+  // Only blanks are trimmed; a tab at the end stays.
+  return std::string(rest.substr(0, rest.find_last_not_of(' ') + 1));
+}
+
+}  // namespace
+
+std::string readFirstItem(ReadStream& stream) {
+  ItemData data(stream);
+  while (data.peek() == ' ') data.take();
+  if (data.peek() < 0) throw OperationFailed("no item in the file");
+  const std::string stretch =
+      data.peek() == kQuote ? quotedStretch(data) : unquotedStretch(data);
+  return itemWithin(stretch);
+}
+
+}  // namespace soundmenu

@@ -1,0 +1,19 @@
+// Reads the first item of a comma-separated DOS text file, as the player
+// choice file is read. The data is the file's bytes with every NUL dropped,
+// up to the physical end or the first Ctrl-Z. The item is taken from a
+// stretch: a quoted stretch runs to the next double quote, an unquoted one
+// to the first comma or carriage return (line feeds on the way are dropped,
+// and so is a carriage return right after such a line feed).
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace soundmenu {
+
+/// The first item of `stream`, of any length; it may be empty.
+/// Throws OperationFailed when the data ends before anything but blanks.
+std::string readFirstItem(ReadStream& stream);
+
+}  // namespace soundmenu

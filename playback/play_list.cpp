@@ -1,0 +1,85 @@
+// The select action and the play list run. "kelotemp.bat" is either closed
+// (batch open flag 0, no stream) or open for writing (flag 1, State::batch);
+// the first file choice after start, Play or Replay opens it afresh with
+// "@echo off", every choice appends one line, and a run closes it first.
+#include "playback/play_list.h"
+
+#include <cassert>
+
+#include "menu/input.h"
+#include "playback/playback.h"
+#include "screen/header.h"
+
+namespace soundmenu {
+
+namespace {
+
+constexpr std::string_view kNeedsQuotes = " <>|&%^";
+
+void appendPlayListLine(Context& ctx, const std::string& entry) {
+  State& s = ctx.state;
+  assert((s.batchOpen == 1) == (s.batch != nullptr) &&
+         "batch open flag and batch stream disagree");
+  if (s.batchOpen != 1) {
+    s.batch = ctx.platform.openWrite(s.batchName);
+    s.batchOpen = 1;
+    s.batch->writeLine("@echo off");
+  }
+  s.batch->writeLine(playListLine(s.playerCommand, entry));
+}
+
+// Clears the flag with the close, so that a run that fails afterwards
+// leaves no flag claiming a file that is no longer open.
+void closeBatch(State& s) {
+  s.batch.reset();
+  s.batchOpen = 0;
+}
+
+}  // namespace
+
+std::string playListLine(std::string_view playerCommand, std::string_view entry) {
+  std::string line(playerCommand);
+  line += ' ';
+  const bool quoted = entry.find_first_of(kNeedsQuotes) != std::string_view::npos;
+  if (quoted) line += '"';
+  line += entry;
+  if (quoted) line += '"';
+  line += " > nul";
+  return line;
+}
+
+Step selectAction(Context& ctx) {
+  State& s = ctx.state;
+  s.lastSelected = s.cursor;
+  s.typeAheadCount = 0;
+  switch (s.cursor) {
+    case 1: return Step::Exit;
+    case 2: s.playMode = 0; return Step::PlayListRun;
+    case 3: s.playMode = 1; return Step::PlayListRun;
+    default: break;
+  }
+  // A blank entry below the last file names no file to play.
+  if (s.cursor > s.entryCount) return Step::Redraw;
+  appendPlayListLine(ctx, s.entry(s.cursor));
+  s.cursor = 2;
+  return Step::Redraw;
+}
+
+Step playListRun(Context& ctx) {
+  State& s = ctx.state;
+  // Play closes the file; Replay closes it too when files were chosen since
+  // the last run, so that every chosen line is in it when it runs and the
+  // next choice starts a new play list instead of opening it a second time.
+  if (s.playMode == 0 || s.batchOpen == 1) closeBatch(s);
+  ctx.screen().clear();
+  ctx.platform.runCommandLine(s.batchName);
+  s.cursor = 1;
+  s.batchOpen = 0;
+  calibrateJoystick(ctx);
+  s.buttonEvent = 1;
+  drawHeader(ctx.screen(), s.colours, HeaderForm::AfterPlaying);
+  s.typeAheadCount = 0;
+  return Step::Redraw;
+}
+
+}  // namespace soundmenu

@@ -1,0 +1,94 @@
+#include "playback/item_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace soundmenu {
+namespace {
+
+// Gives at most `chunk` bytes per read, so items cross buffer refills.
+class ChunkedStream : public ReadStream {
+ public:
+  ChunkedStream(std::string data, std::size_t chunk)
+      : data_(std::move(data)), chunk_(chunk) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    const std::size_t n = std::min({size, chunk_, data_.size() - pos_});
+    std::copy_n(data_.data() + pos_, n, buffer);
+    pos_ += n;
+    return n;
+  }
+
+ private:
+  std::string data_;
+  std::size_t chunk_;
+  std::size_t pos_ = 0;
+};
+
+std::optional<std::string> itemOf(const std::string& data, std::size_t chunk) {
+  ChunkedStream stream(data, chunk);
+  try {
+    return readFirstItem(stream);
+  } catch (const OperationFailed&) {
+    return std::nullopt;
+  }
+}
+
+struct ItemCase {
+  const char* what;
+  std::string data;
+  std::optional<std::string> item;  // nullopt: the read fails
+};
+
+using namespace std::string_literals;
+
+TEST(ItemReader, TakesTheFirstItemAsTheFourStagesSay) {
+  const ItemCase cases[] = {
+      {"blanks around", "   play   \r\nx\r\n", "play"},
+      {"comma ends it", "play,x\r\n", "play"},
+      {"player with options", "nusound /v:10\r\n", "nusound /v:10"},
+      {"quoted text", "\"my player\" /q\r\n", "my player"},
+      {"quoted, blanks before", "   \"a b\"", "a b"},
+      {"quote keeps commas and line ends", "\"a, b\r\nc\",d", "a, b\r\nc"},
+      {"unclosed quote runs to the end", "\"open", "open"},
+      {"tab then quoted", "\t \"q\" tail", "q"},
+      {"quote inside a stretch stays", "a\"b\r\n", "a\"b"},
+      {"empty first line", "\r\nplay\r\n", ""},
+      {"only blanks before the line end", "    \r\nplay\r\n", ""},
+      {"leading comma", ",play\r\n", ""},
+      {"CR alone ends it", "play\rnext", "play"},
+      {"CR LF ends it", "pl\r\nay", "pl"},
+      {"LF dropped at the start", "\nplay\r\n", "play"},
+      {"LF dropped inside", "pl\nay\r\n", "play"},
+      {"CR right after a LF dropped too", "\n\rplay\r\n", "play"},
+      {"CR after a dropped CR ends it", "a\n\r\rb", "a"},
+      {"LF alone is an empty item", "\n", ""},
+      {"NUL dropped", "p\0la\0y\r\n"s, "play"},
+      {"NUL among leading blanks", "\0 \0 play"s, "play"},
+      {"NUL between LF and CR", "\n\0\rplay"s, "play"},
+      {"Ctrl-Z ends the data", "play\x1A" "rest", "play"},
+      {"Ctrl-Z ends a quoted stretch", "\"pl\x1A" "ay\"", "pl"},
+      {"trailing tab stays", "\tplay\t \r\n", "play\t"},
+      {"no line end", "play", "play"},
+      {"zero length", "", std::nullopt},
+      {"Ctrl-Z first", "\x1Aplay", std::nullopt},
+      {"only blanks, no line end", "     ", std::nullopt},
+      {"only NULs", "\0\0"s, std::nullopt},
+      {"blanks then Ctrl-Z", "  \x1A", std::nullopt},
+  };
+  for (const ItemCase& c : cases) {
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{1} << 16}) {
+      EXPECT_EQ(itemOf(c.data, chunk), c.item) << c.what << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(ItemReader, ReadsAnItemOfAnyLength) {
+  const std::string longItem(100000, 'x');
+  EXPECT_EQ(itemOf("  " + longItem + "  ,y", 4096), longItem);
+  EXPECT_EQ(itemOf("\"" + longItem + "\"", 4096), longItem);
+}
+
+}  // namespace
+}  // namespace soundmenu

@@ -1,0 +1,70 @@
+#include "playback/key_wait.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text.h"
+#include "platform/virtual_platform.h"
+#include "playback/playback.h"
+
+namespace soundmenu {
+namespace {
+
+struct KeyCase {
+  std::string key;
+  int code;
+  int value;
+};
+
+TEST(KeyWait, GivesKeyStringCodeAndNumericValue) {
+  const KeyCase cases[] = {
+      {"7", 55, 7},               // digit: its value
+      {"0", 48, 0},               // zero
+      {"a", 97, 0},               // letter: no number
+      {"\r", 13, 0},              // Enter
+      {extendedKey(59), 59, 0},   // F1: the scan code
+      {extendedKey(72), 72, 0},   // arrow up
+  };
+  for (const KeyCase& c : cases) {
+    VirtualPlatform p;
+    Context ctx{p, State{}};
+    p.pushKey(c.key, p.now + 1);
+    keyWait(ctx);
+    EXPECT_EQ(ctx.state.key, c.key);
+    EXPECT_EQ(ctx.state.keyCode, c.code) << c.key;
+    EXPECT_EQ(ctx.state.keyValue, c.value) << c.key;
+  }
+}
+
+TEST(KeyWait, DiscardsWaitingKeysThenWaitsForTheNext) {
+  VirtualPlatform p;
+  Context ctx{p, State{}};
+  p.pushKeys({"1", "2", "3"});
+  p.pushKey("x", p.now + 5);
+  keyWait(ctx);
+  EXPECT_EQ(ctx.state.key, "x");
+  EXPECT_GE(p.now, 36005.0);
+}
+
+TEST(KeyWait, BlocksInThePlatformUntilAKeyComes) {
+  VirtualPlatform p;
+  Context ctx{p, State{}};
+  EXPECT_THROW(keyWait(ctx), ScriptEnded);
+}
+
+TEST(RepeatKey, IsF1ToF5OrTheCharactersWithTheirCodes) {
+  const std::pair<std::string, bool> cases[] = {
+      {extendedKey(58), false},  // just below F1
+      {extendedKey(59), true},   // F1
+      {extendedKey(63), true},   // F5
+      {extendedKey(64), false},  // F6
+      {";", true},               // code 59
+      {"?", true},               // code 63
+      {":", false},              // code 58
+      {"@", false},              // code 64
+  };
+  for (const auto& [key, repeat] : cases)
+    EXPECT_EQ(isRepeatKey(keyCode(key)), repeat) << keyCode(key);
+}
+
+}  // namespace
+}  // namespace soundmenu

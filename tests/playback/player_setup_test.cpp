@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/text.h"
+#include "platform/virtual_platform.h"
+#include "playback/playback.h"
+#include "tests/playback/typed_keys.h"
+#include "tests/support/run_until_idle.h"
+
+namespace soundmenu {
+namespace {
+
+const std::string kPrompt =
+    " Please press the number of the sound player program to try";
+const std::string kAccept = " Press y to use this sound player";
+const std::string kTryAnother =
+    " or if you didn't hear anything then press n to try a different player";
+
+std::string padded(const std::string& text) {
+  return text + std::string(kColumns - text.size(), ' ');
+}
+const std::string kBlankRow(kColumns, ' ');
+
+std::vector<std::string> testSounds(const std::string& player, int times) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < times; ++i) {
+    lines.push_back(player + " aha.wav > nul");
+    lines.push_back(player + " dorvix.wav > nul");
+  }
+  return lines;
+}
+
+int timesWritten(const VirtualPlatform& p, const std::string& text) {
+  return static_cast<int>(std::count(p.consoleOutput.begin(),
+                                     p.consoleOutput.end(), text + "\r\n"));
+}
+
+struct SetupRun {
+  VirtualPlatform p;
+  Context ctx{p, State{}};
+  std::optional<Step> next;  // nullopt: still waiting when the keys ran out
+
+  void run(std::initializer_list<std::string> keys) {
+    testing::typeKeys(p, keys);
+    try {
+      next = playerSetup(ctx);
+    } catch (const ScriptEnded&) {
+      next = std::nullopt;
+    }
+  }
+};
+
+TEST(PlayerSetup, ShowsTheChoiceAndWaitsForAKey) {
+  SetupRun r;
+  r.run({});
+  EXPECT_EQ(r.next, std::nullopt);
+  EXPECT_EQ(r.p.screen().rowText(8), padded(kPrompt));
+  EXPECT_EQ(r.p.screen().rowText(10), padded(" 1 = play"));
+  EXPECT_EQ(r.p.screen().rowText(11), padded(" 2 = plany"));
+  EXPECT_EQ(r.p.screen().rowText(12), padded(" 3 = nusound"));
+  EXPECT_EQ(r.p.consoleOutput,
+            (std::vector<std::string>{kPrompt + "\r\n", " 1 = play\r\n",
+                                      " 2 = plany\r\n", " 3 = nusound\r\n"}));
+  EXPECT_TRUE(r.p.commandLines.empty());
+}
+
+TEST(PlayerSetup, KeysOtherThan1To3DrawTheChoiceAgainAndPlayNothing) {
+  for (const std::string& key :
+       {std::string("4"), std::string("0"), std::string("p"), std::string("\r"),
+        extendedKey(59), extendedKey(72)}) {
+    SetupRun r;
+    r.run({key});
+    EXPECT_EQ(r.next, std::nullopt);
+    EXPECT_EQ(timesWritten(r.p, kPrompt), 2) << keyCode(key);
+    EXPECT_TRUE(r.p.commandLines.empty()) << keyCode(key);
+  }
+}
+
+TEST(PlayerSetup, EachNumberPlaysBothTestSoundsWithItsPlayerThenAsks) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"1", "play"}, {"2", "plany"}, {"3", "nusound /v:10"}};
+  for (const auto& [key, player] : cases) {
+    SetupRun r;
+    r.run({key});
+    EXPECT_EQ(r.p.commandLines, testSounds(player, 1)) << key;
+    EXPECT_EQ(r.p.screen().rowText(15), padded(kAccept));
+    EXPECT_EQ(r.p.screen().rowText(16), padded(kTryAnother));
+    EXPECT_EQ(r.ctx.state.playerCommand, player);
+  }
+}
+
+TEST(PlayerSetup, RepeatKeyPlaysAgainWithTheSamePlayerAndAsksAgain) {
+  for (const std::string& key : {extendedKey(59), std::string(";")}) {
+    SetupRun r;
+    r.run({"3", key});
+    EXPECT_EQ(r.p.commandLines, testSounds("nusound /v:10", 2));
+    EXPECT_EQ(timesWritten(r.p, kAccept), 2);
+    EXPECT_EQ(timesWritten(r.p, kPrompt), 1);
+  }
+}
+
+TEST(PlayerSetup, AnyAnswerButSmallYGoesBackToTheChoiceAndWipesTheQuestion) {
+  for (const std::string& key : {std::string("n"), std::string("Y"), std::string("\r")}) {
+    SetupRun r;
+    r.run({"3", key});
+    EXPECT_EQ(r.next, std::nullopt);
+    EXPECT_EQ(timesWritten(r.p, kPrompt), 2) << key;
+    EXPECT_EQ(r.p.screen().rowText(15), kBlankRow) << key;
+    EXPECT_EQ(r.p.screen().rowText(16), kBlankRow) << key;
+    EXPECT_EQ(r.p.commandLines, testSounds("nusound /v:10", 1)) << key;
+    EXPECT_FALSE(r.p.hasFile(kPlayerChoiceName)) << key;
+  }
+}
+
+TEST(PlayerSetup, YStoresThePlayerAsOneLineAndArmsTheInformationText) {
+  SetupRun r;
+  r.run({"1", "n", "3", "y"});
+  EXPECT_EQ(r.next, Step::InformationText);
+  ASSERT_TRUE(r.p.hasFile(kPlayerChoiceName));
+  EXPECT_EQ(*r.p.findFile(kPlayerChoiceName), "nusound /v:10\r\n");
+  EXPECT_EQ(r.ctx.state.playerCommand, "nusound /v:10");
+  EXPECT_EQ(r.ctx.state.armed, RecoveryPoint::InformationText);
+}
+
+TEST(PlayerSetup, KeysTypedDuringATestSoundDoNotAnswer) {
+  SetupRun r;
+  r.p.onCommand = [&](std::string_view) { r.p.pushKey("y"); };
+  r.run({"3"});
+  EXPECT_EQ(r.next, std::nullopt);
+  EXPECT_EQ(r.p.commandLines.size(), 2u);
+  EXPECT_FALSE(r.p.hasFile(kPlayerChoiceName));
+}
+
+TEST(PlayerSetup, StoredChoiceReadsBackUnchanged) {
+  for (const char* key : {"1", "2", "3"}) {
+    SetupRun r;
+    r.run({key, "y"});
+    const std::string chosen = r.ctx.state.playerCommand;
+    r.ctx.state.playerCommand.clear();
+    readPlayerChoice(r.ctx);
+    EXPECT_EQ(r.ctx.state.playerCommand, chosen);
+  }
+}
+
+TEST(PlayerSetup, FailuresWithNoRecoveryPointEndTheProgram) {
+  struct Case {
+    const char* what;
+    void (*prepare)(VirtualPlatform&);
+  };
+  const Case cases[] = {
+      {"choice file cannot be written",
+       [](VirtualPlatform& p) { p.failCreate.insert(kPlayerChoiceName); }},
+      {"interpreter cannot run", [](VirtualPlatform& p) { p.interpreterFails = true; }},
+  };
+  for (const Case& c : cases) {
+    VirtualPlatform p;
+    Context ctx{p, State{}};
+    c.prepare(p);
+    testing::typeKeys(p, {"2", "y"});
+    EXPECT_TRUE(testing::runUntilIdle(ctx, Step::PlayerSetup)) << c.what;
+    EXPECT_EQ(ctx.state.exitStatus, 255) << c.what;
+    EXPECT_EQ(p.reports.size(), 1u) << c.what;
+  }
+}
+
+TEST(PlayerChoice, TakesTheFirstItemOrFails) {
+  const std::pair<std::optional<std::string>, std::optional<std::string>> cases[] = {
+      {"   play   \r\n", "play"},            // blanks around
+      {"play,x\r\n", "play"},                // a second item is ignored
+      {"\"nusound /v:10\"\r\n", "nusound /v:10"},  // quoted
+      {"\r\nplay\r\n", ""},                  // empty first line: no set-up
+      {"", std::nullopt},                    // zero length
+      {"   ", std::nullopt},                 // only blanks, no line end
+      {std::nullopt, std::nullopt},          // missing
+  };
+  for (const auto& [file, command] : cases) {
+    VirtualPlatform p;
+    Context ctx{p, State{}};
+    if (file) p.files[kPlayerChoiceName] = *file;
+    if (command) {
+      readPlayerChoice(ctx);
+      EXPECT_EQ(ctx.state.playerCommand, *command);
+    } else {
+      EXPECT_THROW(readPlayerChoice(ctx), OperationFailed) << file.value_or("(missing)");
+    }
+  }
+}
+
+TEST(PlayerSetup, FirstRunWithoutAChoiceFileSetsUpThenShowsTheText) {
+  VirtualPlatform p;
+  Context ctx{p, State{}};
+  p.files[kInformationTextName] = "Welcome\r\n";
+  testing::typeKeys(p, {"1", "y", "x"});
+  testing::runUntilIdle(ctx, Step::StartUp);
+  ASSERT_GE(p.commandLines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(p.commandLines.begin(), p.commandLines.begin() + 3),
+            (std::vector<std::string>{"cls", "play aha.wav > nul", "play dorvix.wav > nul"}));
+  EXPECT_EQ(*p.findFile(kPlayerChoiceName), "play\r\n");
+  EXPECT_EQ(ctx.state.playerCommand, "play");
+  EXPECT_EQ(timesWritten(p, "Welcome"), 1);
+}
+
+}  // namespace
+}  // namespace soundmenu
