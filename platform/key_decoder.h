@@ -1,11 +1,19 @@
 // Turns the bytes a terminal sends into key strings: one character for a
 // key that yields one (Enter 13, Esc 27, Tab 9, Backspace 8 whether the
-// terminal sends 8 or 127, Ctrl+letter 1..26, printable characters, UTF-8
-// bytes), NUL plus the scan code for the others (cursor keys, Home, End,
-// PgUp, PgDn, Ins, Del, keypad centre, F1..F12, Shift+Tab, Alt+letter).
+// terminal sends 8 or 127, Ctrl+letter 1..26, printable characters, a whole
+// UTF-8 character as one key string of its bytes), NUL plus the scan code
+// for the others (cursor keys, Home, End, PgUp, PgDn, Ins, Del, keypad
+// centre, F1..F12, Shift+Tab, Alt+letter).
 // Pure: it reads no file descriptor and no clock; the caller passes the time.
+//
+// Bytes wait in `pending_` until they make a whole key; decoded keys wait in
+// `keys_` until taken. An escape sequence the decoder does not know is
+// swallowed whole. Inside a bracketed paste only characters pass: Enter,
+// Tab and the other control keys of pasted text are dropped, so pasting
+// never selects or plays anything.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -14,24 +22,29 @@ namespace soundmenu {
 
 class KeyDecoder {
  public:
-  // How long a lone Esc (or a cut-off sequence) waits for the rest.
+  /// How long a lone Esc (or a cut-off UTF-8 character) waits for the rest.
   static constexpr long kEscapeTimeoutMs = 25;
+  /// How long a sequence the terminal has begun (Esc with [ or O) waits for
+  /// its end before what came of it is given up.
+  static constexpr long kSequenceTimeoutMs = 500;
 
-  // Takes bytes read from the terminal at time `nowMs` (any monotonic ms).
+  /// Takes bytes read from the terminal at time `nowMs` (any monotonic ms).
   void feed(std::string_view bytes, long nowMs);
-  // The next complete key string, or "" when none is complete at `nowMs`
-  // (a pending Esc becomes the Esc key once its timeout has passed).
+  /// The next complete key string, or "" when none is complete at `nowMs`
+  /// (a pending Esc becomes the Esc key once its timeout has passed).
   std::string next(long nowMs);
-  // Milliseconds until a pending sequence times out; -1 when none pends.
+  /// Milliseconds until a pending sequence times out; -1 when none pends.
   long msUntilTimeout(long nowMs) const;
-  // True when a key string is ready without waiting.
+  /// True when a key string is ready without waiting.
   bool hasKey() const { return !keys_.empty(); }
 
  private:
-  void decode(long nowMs, bool timedOut);
+  void decode(bool timedOut);
 
-  std::string pending_;   // bytes of a sequence not yet complete
-  long pendingSince_ = 0;
+  std::string pending_;   // bytes of a key not yet complete
+  long pendingSince_ = 0;  // when the last bytes came
+  long pendingWaitMs_ = 0; // how long the incomplete key may wait for more
+  bool pasting_ = false;
   std::deque<std::string> keys_;
 };
 

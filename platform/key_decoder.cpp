@@ -1,0 +1,222 @@
+#include "platform/key_decoder.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "platform/key_sequences.h"
+#include "platform/text.h"
+
+namespace soundmenu {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+// No terminal sends a longer parameter run; one this long is given up.
+constexpr std::size_t kMaxSequenceParams = 256;
+
+// One step of decoding: what the bytes at the front of the buffer make.
+struct Token {
+  enum Kind { Key, Swallow, PasteStart, PasteEnd, Incomplete } kind = Swallow;
+  std::size_t length = 0;  // bytes it takes
+  std::string key;         // for Key
+  bool character = false;  // a typed character, which a paste lets through
+  long waitMs = 0;         // for Incomplete
+};
+
+Token keyToken(std::string key, std::size_t length, bool character = false) {
+  return {Token::Key, length, std::move(key), character, 0};
+}
+Token swallow(std::size_t length) { return {Token::Swallow, length, {}, false, 0}; }
+Token incomplete(long waitMs) { return {Token::Incomplete, 0, {}, false, waitMs}; }
+
+unsigned char byteAt(std::string_view bytes, std::size_t i) {
+  return static_cast<unsigned char>(bytes[i]);
+}
+
+bool isFinal(unsigned char c) { return c >= 0x40 && c <= 0x7e; }
+bool isParameter(unsigned char c) { return c >= 0x20 && c <= 0x3f; }
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return isDigit(static_cast<unsigned char>(c));
+  });
+}
+
+Token fromMeaning(SequenceMeaning meaning, std::size_t length) {
+  switch (meaning.kind) {
+    case SequenceMeaning::Key: return keyToken(std::move(meaning.key), length);
+    case SequenceMeaning::PasteStart: return {Token::PasteStart, length, {}, false, 0};
+    case SequenceMeaning::PasteEnd: return {Token::PasteEnd, length, {}, false, 0};
+    case SequenceMeaning::Unknown: break;
+  }
+  return swallow(length);
+}
+
+// A sequence cut off at the end of the bytes: wait, or give up what came.
+Token cutOff(std::size_t length, bool timedOut) {
+  return timedOut ? swallow(length) : incomplete(KeyDecoder::kSequenceTimeoutMs);
+}
+
+// ESC [ [ x.
+Token scanLinuxConsole(std::string_view b, bool timedOut) {
+  if (b.size() == 3) return cutOff(3, timedOut);
+  if (!isFinal(byteAt(b, 3))) return swallow(3);
+  return fromMeaning(linuxConsoleMeaning(b[3]), 4);
+}
+
+// ESC [ parameters final. rxvt ends its shifted editing keys with '$',
+// which is otherwise an intermediate byte.
+Token scanCsi(std::string_view b, bool timedOut) {
+  if (b.size() == 2)
+    return timedOut ? keyToken(extendedKey(scan::kAltLeftBracket), 2)
+                    : incomplete(KeyDecoder::kSequenceTimeoutMs);
+  if (b[2] == '[') return scanLinuxConsole(b, timedOut);
+  std::size_t end = 2;
+  for (; end < b.size() && isParameter(byteAt(b, end)); ++end) {
+    if (b[end] == '$' && allDigits(b.substr(2, end - 2))) break;
+    if (end - 2 == kMaxSequenceParams) return swallow(end);
+  }
+  if (end == b.size()) return cutOff(end, timedOut);
+  if (!isFinal(byteAt(b, end)) && b[end] != '$') return swallow(end);
+  return fromMeaning(csiMeaning(b.substr(2, end - 2), b[end]), end + 1);
+}
+
+// ESC O final, with digits before the final in old modifier forms.
+Token scanSs3(std::string_view b, bool timedOut) {
+  if (b.size() == 2)
+    return timedOut ? keyToken(extendedKey(scan::kAltO), 2)
+                    : incomplete(KeyDecoder::kSequenceTimeoutMs);
+  std::size_t end = 2;
+  while (end < b.size() && end - 2 < kMaxSequenceParams &&
+         (isDigit(byteAt(b, end)) || b[end] == ';'))
+    ++end;
+  if (end == b.size()) return cutOff(end, timedOut);
+  if (isFinal(byteAt(b, end)))
+    return fromMeaning(ss3Meaning(b.substr(2, end - 2), b[end]), end + 1);
+  if (end == 2) return keyToken(extendedKey(scan::kAltO), 2);
+  return swallow(end);
+}
+
+Token scanEscape(std::string_view b, bool timedOut) {
+  if (b.size() == 1)
+    return timedOut ? keyToken(std::string(1, kEsc), 1)
+                    : incomplete(KeyDecoder::kEscapeTimeoutMs);
+  if (b[1] == '[') return scanCsi(b, timedOut);
+  if (b[1] == 'O') return scanSs3(b, timedOut);
+  if (b[1] != kEsc)
+    if (std::optional<int> code = altScanCode(b[1]))
+      return keyToken(extendedKey(*code), 2);
+  return keyToken(std::string(1, kEsc), 1);
+}
+
+// The bytes of UTF-8 lead `lead` at continuation `index` (1..3) may take.
+std::pair<unsigned char, unsigned char> continuationRange(unsigned char lead,
+                                                          int index) {
+  if (index == 1) {
+    if (lead == 0xe0) return {0xa0, 0xbf};  // no overlong forms
+    if (lead == 0xed) return {0x80, 0x9f};  // no surrogates
+    if (lead == 0xf0) return {0x90, 0xbf};  // no overlong forms
+    if (lead == 0xf4) return {0x80, 0x8f};  // nothing past U+10FFFF
+  }
+  return {0x80, 0xbf};
+}
+
+int continuationCount(unsigned char lead) {
+  if (lead >= 0xc2 && lead <= 0xdf) return 1;
+  if (lead >= 0xe0 && lead <= 0xef) return 2;
+  if (lead >= 0xf0 && lead <= 0xf4) return 3;
+  return 0;
+}
+
+// A whole UTF-8 character; a byte that starts none (a terminal in an 8-bit
+// code page) is a character of its own.
+Token scanUtf8(std::string_view b, bool timedOut) {
+  const unsigned char lead = byteAt(b, 0);
+  const Token single = keyToken(std::string(1, b[0]), 1, true);
+  const int count = continuationCount(lead);
+  for (int i = 1; i <= count; ++i) {
+    if (static_cast<std::size_t>(i) >= b.size())
+      return timedOut ? single : incomplete(KeyDecoder::kEscapeTimeoutMs);
+    const auto [low, high] = continuationRange(lead, i);
+    const unsigned char c = byteAt(b, i);
+    if (c < low || c > high) return single;
+  }
+  const auto length = static_cast<std::size_t>(count) + 1;
+  return keyToken(std::string(b.substr(0, length)), length, true);
+}
+
+// Control bytes that terminals send for keys DOS gives other codes.
+struct ControlByte {
+  char byte;
+  std::string_view key;
+};
+constexpr ControlByte kControlBytes[] = {
+    {'\n', "\r"},                  // Enter in some terminal modes
+    {'\x7f', "\b"},                // Backspace on most terminals
+    {'\0', std::string_view("\0\x03", 2)},  // Ctrl+Space, Ctrl+@: Ctrl+2
+};
+
+Token scanAscii(std::string_view b) {
+  if (b[0] == '\r') {
+    // CR LF and CR NUL are one Enter (telnet-style line ends).
+    const bool pair = b.size() > 1 && (b[1] == '\n' || b[1] == '\0');
+    return keyToken("\r", pair ? 2 : 1);
+  }
+  for (const ControlByte& row : kControlBytes)
+    if (row.byte == b[0]) return keyToken(std::string(row.key), 1);
+  return keyToken(std::string(1, b[0]), 1, byteAt(b, 0) >= 0x20);
+}
+
+Token scanKey(std::string_view b, bool timedOut) {
+  if (b[0] == kEsc) return scanEscape(b, timedOut);
+  if (byteAt(b, 0) < 0x80) return scanAscii(b);
+  return scanUtf8(b, timedOut);
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, long nowMs) {
+  if (bytes.empty()) return;
+  // What waited past its time before these bytes came is complete as it is.
+  if (!pending_.empty() && nowMs - pendingSince_ >= pendingWaitMs_) decode(true);
+  pending_ += bytes;
+  pendingSince_ = nowMs;
+  decode(false);
+}
+
+std::string KeyDecoder::next(long nowMs) {
+  if (keys_.empty() && !pending_.empty() &&
+      nowMs - pendingSince_ >= pendingWaitMs_)
+    decode(true);
+  if (keys_.empty()) return "";
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+long KeyDecoder::msUntilTimeout(long nowMs) const {
+  if (pending_.empty()) return -1;
+  return std::max(0L, pendingSince_ + pendingWaitMs_ - nowMs);
+}
+
+void KeyDecoder::decode(bool timedOut) {
+  const std::string_view bytes = pending_;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    Token token = scanKey(bytes.substr(pos), timedOut);
+    if (token.kind == Token::Incomplete) {
+      pendingWaitMs_ = token.waitMs;
+      break;
+    }
+    pos += token.length;
+    if (token.kind == Token::PasteStart) pasting_ = true;
+    if (token.kind == Token::PasteEnd) pasting_ = false;
+    if (token.kind == Token::Key && (!pasting_ || token.character))
+      keys_.push_back(std::move(token.key));
+  }
+  pending_.erase(0, pos);
+}
+
+}  // namespace soundmenu

@@ -1,0 +1,255 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace soundmenu {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+std::string K(int scanCode) { return extendedKey(scanCode); }
+const std::string kEsc = "\x1b";
+const std::string kEnter = "\r";
+
+// Every key that is complete at `at`, without waiting for a timeout.
+Keys keysNow(KeyDecoder& d, long at) {
+  Keys keys;
+  for (std::string k = d.next(at); !k.empty(); k = d.next(at)) keys.push_back(k);
+  return keys;
+}
+
+Keys decodeWhole(std::string_view bytes) {
+  KeyDecoder d;
+  d.feed(bytes, 0);
+  return keysNow(d, 0);
+}
+
+struct SequenceCase {
+  std::string bytes;
+  Keys keys;
+};
+
+// Each sequence must decode at once, whole or cut into two reads anywhere,
+// and leave nothing waiting.
+void expectDecodes(const char* family, const std::vector<SequenceCase>& cases) {
+  for (const SequenceCase& c : cases) {
+    EXPECT_EQ(decodeWhole(c.bytes), c.keys) << family << ": " << ::testing::PrintToString(c.bytes);
+    for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      KeyDecoder d;
+      d.feed(std::string_view(c.bytes).substr(0, cut), 0);
+      Keys got = keysNow(d, 0);
+      d.feed(std::string_view(c.bytes).substr(cut), 1);
+      const Keys rest = keysNow(d, 1);
+      got.insert(got.end(), rest.begin(), rest.end());
+      EXPECT_EQ(got, c.keys) << family << ": " << ::testing::PrintToString(c.bytes)
+                             << " cut at " << cut;
+      EXPECT_EQ(d.msUntilTimeout(1), -1) << family << ": " << ::testing::PrintToString(c.bytes);
+    }
+  }
+}
+
+TEST(KeyDecoder, SingleBytesGiveTheirDosKeys) {
+  const std::vector<SequenceCase> cases = {
+      {"a", {"a"}},
+      {"H", {"H"}},
+      {" ", {" "}},
+      {"\r", {kEnter}},             // Enter as CR
+      {"\n", {kEnter}},             // Enter as LF
+      {"\r\n", {kEnter}},           // one Enter as CR LF
+      {std::string("\r\0", 2), {kEnter}},  // one Enter as CR NUL
+      {"\r\r", {kEnter, kEnter}},   // two Enters
+      {"\t", {"\t"}},
+      {"\b", {"\b"}},               // Backspace as BS
+      {"\x7f", {"\b"}},             // Backspace as DEL
+      {"\x01", {"\x01"}},           // Ctrl+A
+      {"\x1a", {"\x1a"}},           // Ctrl+Z
+      {std::string(1, '\0'), {K(3)}},  // Ctrl+Space
+      {"ab\x7f" "c", {"a", "b", "\b", "c"}},
+  };
+  for (const SequenceCase& c : cases)
+    EXPECT_EQ(decodeWhole(c.bytes), c.keys) << ::testing::PrintToString(c.bytes);
+}
+
+TEST(KeyDecoder, XtermFamily) {
+  expectDecodes("xterm", {
+      {"\x1b[A", {K(72)}}, {"\x1b[B", {K(80)}}, {"\x1b[C", {K(77)}}, {"\x1b[D", {K(75)}},
+      {"\x1bOA", {K(72)}}, {"\x1bOB", {K(80)}}, {"\x1bOC", {K(77)}}, {"\x1bOD", {K(75)}},
+      {"\x1b[H", {K(71)}}, {"\x1b[F", {K(79)}}, {"\x1bOH", {K(71)}}, {"\x1bOF", {K(79)}},
+      {"\x1b[2~", {K(82)}}, {"\x1b[3~", {K(83)}},
+      {"\x1b[5~", {K(73)}}, {"\x1b[6~", {K(81)}},
+      {"\x1b[E", {K(76)}}, {"\x1bOE", {K(76)}},
+      {"\x1bOP", {K(59)}}, {"\x1bOQ", {K(60)}}, {"\x1bOR", {K(61)}}, {"\x1bOS", {K(62)}},
+      {"\x1b[15~", {K(63)}}, {"\x1b[17~", {K(64)}}, {"\x1b[18~", {K(65)}},
+      {"\x1b[19~", {K(66)}}, {"\x1b[20~", {K(67)}}, {"\x1b[21~", {K(68)}},
+      {"\x1b[23~", {K(133)}}, {"\x1b[24~", {K(134)}},
+      {"\x1b[Z", {K(15)}},
+      // with modifiers: the plain key
+      {"\x1b[1;5A", {K(72)}}, {"\x1b[1;2B", {K(80)}}, {"\x1b[1;3D", {K(75)}},
+      {"\x1b[1;5H", {K(71)}}, {"\x1b[1;2P", {K(59)}}, {"\x1b[1;5R", {K(61)}},
+      {"\x1b[5;5~", {K(73)}}, {"\x1b[3;3~", {K(83)}}, {"\x1b[15;2~", {K(63)}},
+      {"\x1bO5A", {K(72)}}, {"\x1bO2P", {K(59)}},
+  });
+}
+
+TEST(KeyDecoder, LinuxConsole) {
+  expectDecodes("linux", {
+      {"\x1b[1~", {K(71)}}, {"\x1b[4~", {K(79)}},
+      {"\x1b[[A", {K(59)}}, {"\x1b[[B", {K(60)}}, {"\x1b[[C", {K(61)}},
+      {"\x1b[[D", {K(62)}}, {"\x1b[[E", {K(63)}},
+      {"\x1b[G", {K(76)}},
+      {"\x1b[17~", {K(64)}}, {"\x1b[21~", {K(68)}},
+  });
+}
+
+TEST(KeyDecoder, RxvtFamily) {
+  expectDecodes("rxvt", {
+      {"\x1b[7~", {K(71)}}, {"\x1b[8~", {K(79)}},
+      {"\x1b[11~", {K(59)}}, {"\x1b[12~", {K(60)}}, {"\x1b[13~", {K(61)}}, {"\x1b[14~", {K(62)}},
+      {"\x1b[a", {K(72)}}, {"\x1b[b", {K(80)}}, {"\x1b[c", {K(77)}}, {"\x1b[d", {K(75)}},
+      {"\x1bOa", {K(72)}}, {"\x1bOb", {K(80)}}, {"\x1bOc", {K(77)}}, {"\x1bOd", {K(75)}},
+      {"\x1b[2$", {K(82)}}, {"\x1b[7^", {K(71)}}, {"\x1b[3@", {K(83)}},
+  });
+}
+
+TEST(KeyDecoder, TmuxAndScreen) {
+  expectDecodes("tmux/screen", {
+      {"\x1b[1~", {K(71)}}, {"\x1b[4~", {K(79)}},
+      {"\x1bOA", {K(72)}}, {"\x1b[5~", {K(73)}}, {"\x1b[6~", {K(81)}},
+      {"\x1bOP", {K(59)}}, {"\x1b[Z", {K(15)}},
+  });
+}
+
+TEST(KeyDecoder, KeypadInApplicationModeTypesItsCharacters) {
+  expectDecodes("keypad", {
+      {"\x1bOM", {kEnter}},
+      {"\x1bOp", {"0"}}, {"\x1bOu", {"5"}}, {"\x1bOy", {"9"}},
+      {"\x1bOj", {"*"}}, {"\x1bOk", {"+"}}, {"\x1bOm", {"-"}},
+      {"\x1bOn", {"."}}, {"\x1bOo", {"/"}}, {"\x1bOX", {"="}},
+  });
+}
+
+TEST(KeyDecoder, AltWithAKeyGivesThatKeysScanCode) {
+  const std::string letters = "qwertyuiopasdfghjklzxcvbnm";
+  const int codes[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
+                       33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
+  for (std::size_t i = 0; i < letters.size(); ++i)
+    EXPECT_EQ(decodeWhole(kEsc + letters[i]), Keys{K(codes[i])}) << "Alt+" << letters[i];
+  expectDecodes("alt", {
+      {"\x1bQ", {K(16)}},      // with Shift: the same key
+      {"\x1bM", {K(50)}},
+      {"\x1b" "1", {K(120)}}, {"\x1b" "0", {K(129)}}, {"\x1b!", {K(120)}},
+      {"\x1b-", {K(130)}}, {"\x1b=", {K(131)}},
+      {"\x1b\r", {K(28)}},     // Alt+Enter
+      {"\x1b\x7f", {K(14)}},   // Alt+Backspace
+  });
+}
+
+TEST(KeyDecoder, SequencesAmongCharactersKeepTheirOrder) {
+  expectDecodes("mixed", {
+      {"a\x1b[Bb", {"a", K(80), "b"}},
+      {"\x1b[A\x1b[A\x1bOB", {K(72), K(72), K(80)}},
+      {"\x1b\xc3\xa9", {kEsc, "\xc3\xa9"}},  // Esc, then a character
+  });
+}
+
+TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
+  expectDecodes("unknown", {
+      {"\x1b[99~x", {"x"}},
+      {"\x1b[200;5Rx", {"x"}},          // not an F3 form
+      {"\x1b[Ix", {"x"}},               // focus in
+      {"\x1b[<0;10;5Mx", {"x"}},        // SGR mouse report
+      {"\x1b[?1;2cx", {"x"}},           // device attributes reply
+      {"\x1b[27;5;13~x", {"x"}},        // modifyOtherKeys Ctrl+Enter
+      {"\x1b[1;5ux", {"x"}},            // CSI u key
+      {"\x1bOzx", {"x"}},
+      {"\x1b[[Zx", {"x"}},
+      {"\x1b[12\x1b[Ax", {K(72), "x"}}, // cut off by a new sequence
+  });
+  EXPECT_EQ(decodeWhole("\x1b[" + std::string(300, '1') + "~x").back(), "x");
+}
+
+TEST(KeyDecoder, LoneEscWaitsForItsTimeout) {
+  KeyDecoder d;
+  d.feed(kEsc, 1000);
+  EXPECT_EQ(d.next(1000), "");
+  EXPECT_FALSE(d.hasKey());
+  EXPECT_EQ(d.msUntilTimeout(1000), KeyDecoder::kEscapeTimeoutMs);
+  EXPECT_EQ(d.msUntilTimeout(1010), KeyDecoder::kEscapeTimeoutMs - 10);
+  EXPECT_EQ(d.next(1000 + KeyDecoder::kEscapeTimeoutMs - 1), "");
+  EXPECT_EQ(d.next(1000 + KeyDecoder::kEscapeTimeoutMs), kEsc);
+  EXPECT_EQ(d.msUntilTimeout(2000), -1);
+  EXPECT_EQ(d.next(2000), "");
+}
+
+TEST(KeyDecoder, TimeoutsDecideWhatAnEscMeans) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, long>> feeds;  // bytes, time
+    long readAt;
+    Keys keys;
+  };
+  const long e = KeyDecoder::kEscapeTimeoutMs;
+  const long s = KeyDecoder::kSequenceTimeoutMs;
+  const Case cases[] = {
+      {"Esc Esc: the first is Esc at once", {{"\x1b\x1b", 0}}, 0, {kEsc}},
+      {"Esc Esc: the second after its timeout", {{"\x1b\x1b", 0}}, e, {kEsc, kEsc}},
+      {"Esc then a letter in time is Alt", {{kEsc, 0}, {"x", e - 1}}, e - 1, {K(45)}},
+      {"Esc then a letter too late is Esc and the letter", {{kEsc, 0}, {"x", e}}, e,
+       {kEsc, "x"}},
+      {"a begun sequence waits longer than a lone Esc", {{"\x1b[1", 0}}, s - 1, {}},
+      {"a cut-off sequence is given up", {{"\x1b[15", 0}, {"~", s}}, s, {"~"}},
+      {"Esc [ alone is Alt+[", {{"\x1b[", 0}}, s, {K(26)}},
+      {"Esc O alone is Alt+O", {{"\x1bO", 0}}, s, {K(24)}},
+      {"a cut-off UTF-8 character gives its bytes", {{"\xe2\x82", 0}}, e, {"\xe2", "\x82"}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d;
+    for (const auto& [bytes, at] : c.feeds) d.feed(bytes, at);
+    EXPECT_EQ(keysNow(d, c.readAt), c.keys) << c.name;
+  }
+}
+
+TEST(KeyDecoder, MsUntilTimeoutOfABegunSequence) {
+  KeyDecoder d;
+  d.feed("\x1b[", 100);
+  EXPECT_EQ(d.msUntilTimeout(100), KeyDecoder::kSequenceTimeoutMs);
+  d.feed("1", 300);  // more bytes restart the wait
+  EXPECT_EQ(d.msUntilTimeout(300), KeyDecoder::kSequenceTimeoutMs);
+  d.feed("~", 310);
+  EXPECT_EQ(d.msUntilTimeout(310), -1);
+  EXPECT_TRUE(d.hasKey());
+  EXPECT_EQ(d.next(310), K(71));
+}
+
+TEST(KeyDecoder, Utf8CharactersComeWhole) {
+  expectDecodes("utf-8", {
+      {"\xc3\xa9", {"\xc3\xa9"}},                  // é
+      {"\xe2\x82\xac", {"\xe2\x82\xac"}},          // €
+      {"\xf0\x9f\x98\x80", {"\xf0\x9f\x98\x80"}},  // emoji
+      {"a\xc3\xa9z", {"a", "\xc3\xa9", "z"}},
+      {"\xe9x", {"\xe9", "x"}},                    // Latin-1 é: a byte of its own
+      {"\xc0\xaf", {"\xc0", "\xaf"}},              // overlong: bytes
+      {"\xed\xa0\x80", {"\xed", "\xa0", "\x80"}},  // surrogate: bytes
+      {"\x80", {"\x80"}},                          // stray continuation
+  });
+}
+
+TEST(KeyDecoder, BracketedPastePassesOnlyCharacters) {
+  expectDecodes("paste", {
+      {"\x1b[200~ab\r\ncd\t\x1b[201~", {"a", "b", "c", "d"}},
+      {"\x1b[200~s\xc3\xa9\x1b[A\x1b[201~\r", {"s", "\xc3\xa9", kEnter}},
+      {"\x1b[201~x", {"x"}},  // an end without a start
+  });
+  KeyDecoder d;
+  d.feed("\x1b[200~one\r", 0);
+  d.feed("two\x1b[201~\r", 5);
+  EXPECT_EQ(keysNow(d, 5), (Keys{"o", "n", "e", "t", "w", "o", kEnter}));
+}
+
+}  // namespace
+}  // namespace soundmenu
