@@ -1,0 +1,21 @@
+// Keyboard reads of the search and help screens. Keys already waiting are
+// never discarded first: a key typed ahead ends the wait or joins the line.
+// Joystick presses never end these waits; a caught press is served by the
+// button routine between two reads and left to the redraw that follows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+
+namespace soundmenu {
+
+/// The next key string, blocking in the platform until one is typed.
+std::string waitForKey(Context& ctx);
+
+/// Reads a line at the screen path cursor with echo and line editing
+/// (see LineEditor); gives its characters, without the Enter.
+std::vector<std::string> readLine(Context& ctx);
+
+}  // namespace soundmenu
