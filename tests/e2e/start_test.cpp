@@ -1,0 +1,69 @@
+// The real program in a terminal: it starts in a directory of sound files,
+// shows the menu, and Enter on Exit ends it with the terminal given back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/e2e/keys.h"
+#include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/temp_dir.h"
+
+namespace soundmenu::e2e {
+namespace {
+
+std::string binary() {
+  const char* path = std::getenv("SOUNDMENU_BINARY");
+  return path != nullptr ? path : "";
+}
+
+PtyOptions programIn(const TempDir& dir) {
+  PtyOptions options;
+  options.argv = {binary()};
+  options.workingDirectory = dir.path();
+  // No joystick, whatever the machine has.
+  options.environment = {{"SOUNDMENU_JOYSTICK", (dir.path() / "no-joystick").string()}};
+  return options;
+}
+
+// Names in both byte order and case-blind order, so either sort agrees.
+void writeSoundDirectory(const TempDir& dir) {
+  for (const char* name : {"zebra.wav", "BELL.WAV", "01-intro.wav", "Drum-Roll.wav",
+                           "harp.voc", "readme.txt"})
+    dir.write(name);
+  std::filesystem::create_directory(dir.path() / "extras");
+  dir.write("tarnevol.cfg", "play\r\n");
+}
+
+TEST(Start, ShowsTheMenuAndExitsOnEnter) {
+  ASSERT_FALSE(binary().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  TempDir dir;
+  writeSoundDirectory(dir);
+  PtyTerminal t(programIn(dir));
+
+  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
+    return s.textAt(1, 10, 9) == "File List" && s.textAt(9, 10, 5) == "zebra";
+  })) << t.dump();
+
+  // Columns 10 to 18 of rows 2 to 9: the control entries, then the files
+  // sorted, lower-cased and without their extensions.
+  const char* rows[] = {"Exit     ", "Play     ", "Replay   ", "01-intro ",
+                        "bell     ", "drum-roll", "harp     ", "zebra    "};
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(t.textAt(2 + i, 10, 9), rows[i]) << "row " << 2 + i << "\n" << t.dump();
+  EXPECT_EQ(t.textAt(10, 1, 80), std::string(80, ' ')) << "readme.txt and extras/ are left out";
+  EXPECT_EQ(t.cursor(), std::make_pair(2, 10));
+  EXPECT_TRUE(t.cursorVisible());
+  EXPECT_TRUE(t.alternateScreenActive());
+
+  t.send(keys::kEnter);
+  ASSERT_TRUE(t.waitForExit()) << t.dump();
+  EXPECT_EQ(t.exitStatus(), 0);
+  EXPECT_TRUE(t.alternateScreenWasUsed());
+  EXPECT_FALSE(t.alternateScreenActive()) << "the terminal is given back";
+  EXPECT_TRUE(t.cursorVisible());
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "all.fls"));
+}
+
+}  // namespace
+}  // namespace soundmenu::e2e
