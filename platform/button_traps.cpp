@@ -73,9 +73,10 @@ unsigned ButtonTraps::caught(double now) const {
 }
 
 std::optional<double> ButtonTraps::nextSampleTime(double now) const {
+  if (caught(now) != 0) return now;
   const long long last = tickAtOrBefore(now);
   for (const Button& b : buttons_)
-    if (b.trapOn && b.down && !catchesThrough(b, last))
+    if (b.trapOn && b.down)
       return static_cast<double>(std::max(last, b.lookedAt) + 1) * kTick;
   return std::nullopt;
 }

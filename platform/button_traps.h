@@ -29,9 +29,10 @@ class ButtonTraps {
   unsigned takeCaught(double now);
   /// What takeCaught(now) would give, without serving anything.
   unsigned caught(double now) const;
-  /// The first tick after `now` that could catch a press (a trap on, its
-  /// button down and no press held yet); nullopt when no tick can matter,
-  /// so the caller may sleep until the next device event.
+  /// When the caller should next look at the traps: `now` when a caught
+  /// press waits to be served; else the first tick after `now` while a trap
+  /// is on and its button down; nullopt when no tick can matter, so the
+  /// caller may sleep until the next device event.
   std::optional<double> nextSampleTime(double now) const;
   bool trapOn(int button) const;
   bool buttonDown(int button) const;

@@ -108,7 +108,7 @@ TEST(ButtonTraps, CaughtLooksWithoutServing) {
   EXPECT_EQ(traps.caught(2 * T), 0u);
 }
 
-TEST(ButtonTraps, NextSampleTimeOnlyWhileSamplingCanCatch) {
+TEST(ButtonTraps, NextSampleTimeWakesOnlyWhenThereIsSomethingToServe) {
   struct Case {
     const char* name;
     bool trapOn;
@@ -119,7 +119,7 @@ TEST(ButtonTraps, NextSampleTimeOnlyWhileSamplingCanCatch) {
       {"trap off, button down: nothing to sample", false, 3.2, {}},
       {"trap on, button up: wait for the device", true, -1, {}},
       {"trap on, button down: the next tick", true, 3.2, 4.0},
-      {"a press already held: no tick adds anything", true, 0.5, {}},
+      {"a press already caught: at once, to be served", true, 0.5, 3.5},
   };
   for (const Case& c : cases) {
     ButtonTraps traps;
