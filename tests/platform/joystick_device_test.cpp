@@ -40,7 +40,8 @@ struct FakeDevice {
   // The reader must be open before a non-blocking writer can open.
   void openWriter() { writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); }
   void write(const std::string& bytes) const {
-    ASSERT_EQ(::write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ASSERT_EQ(::write(writer, bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
   }
   void closeWriter() {
     ::close(writer);
@@ -154,7 +155,8 @@ TEST(JoystickDevice, DeviceWhoseReadsFailReadsAsNoJoystick) {
 TEST(JoystickDevice, RegularFileOfEventsIsReadToItsEnd) {
   TempDir dir;
   const fs::path path = dir.path / "events";
-  std::ofstream(path, std::ios::binary) << event(0, -32767, 0x82, 0) << event(5, 32767, 0x02, 1);
+  std::ofstream(path, std::ios::binary)
+      << event(0, -32767, 0x82, 0) << event(5, 32767, 0x02, 1);
   JoystickDevice js(path.string());
   js.pump(0.1);
   EXPECT_EQ(js.axis(0), 0);

@@ -38,7 +38,8 @@ struct SequenceCase {
 // and leave nothing waiting.
 void expectDecodes(const char* family, const std::vector<SequenceCase>& cases) {
   for (const SequenceCase& c : cases) {
-    EXPECT_EQ(decodeWhole(c.bytes), c.keys) << family << ": " << ::testing::PrintToString(c.bytes);
+    const std::string shown = std::string(family) + ": " + ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(decodeWhole(c.bytes), c.keys) << shown;
     for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
       KeyDecoder d;
       d.feed(std::string_view(c.bytes).substr(0, cut), 0);
@@ -46,9 +47,8 @@ void expectDecodes(const char* family, const std::vector<SequenceCase>& cases) {
       d.feed(std::string_view(c.bytes).substr(cut), 1);
       const Keys rest = keysNow(d, 1);
       got.insert(got.end(), rest.begin(), rest.end());
-      EXPECT_EQ(got, c.keys) << family << ": " << ::testing::PrintToString(c.bytes)
-                             << " cut at " << cut;
-      EXPECT_EQ(d.msUntilTimeout(1), -1) << family << ": " << ::testing::PrintToString(c.bytes);
+      EXPECT_EQ(got, c.keys) << shown << " cut at " << cut;
+      EXPECT_EQ(d.msUntilTimeout(1), -1) << shown << " cut at " << cut;
     }
   }
 }
@@ -109,7 +109,8 @@ TEST(KeyDecoder, LinuxConsole) {
 TEST(KeyDecoder, RxvtFamily) {
   expectDecodes("rxvt", {
       {"\x1b[7~", {K(71)}}, {"\x1b[8~", {K(79)}},
-      {"\x1b[11~", {K(59)}}, {"\x1b[12~", {K(60)}}, {"\x1b[13~", {K(61)}}, {"\x1b[14~", {K(62)}},
+      {"\x1b[11~", {K(59)}}, {"\x1b[12~", {K(60)}},
+      {"\x1b[13~", {K(61)}}, {"\x1b[14~", {K(62)}},
       {"\x1b[a", {K(72)}}, {"\x1b[b", {K(80)}}, {"\x1b[c", {K(77)}}, {"\x1b[d", {K(75)}},
       {"\x1bOa", {K(72)}}, {"\x1bOb", {K(80)}}, {"\x1bOc", {K(77)}}, {"\x1bOd", {K(75)}},
       {"\x1b[2$", {K(82)}}, {"\x1b[7^", {K(71)}}, {"\x1b[3@", {K(83)}},
@@ -205,7 +206,8 @@ TEST(KeyDecoder, TimeoutsDecideWhatAnEscMeans) {
       {"a cut-off sequence is given up", {{"\x1b[15", 0}, {"~", s}}, s, {"~"}},
       {"Esc [ alone is Alt+[", {{"\x1b[", 0}}, s, {K(26)}},
       {"Esc O alone is Alt+O", {{"\x1bO", 0}}, s, {K(24)}},
-      {"a cut-off UTF-8 character gives its bytes", {{"\xe2\x82", 0}}, e, {"\xe2", "\x82"}},
+      {"a cut-off UTF-8 character gives its bytes", {{"\xe2\x82", 0}}, e,
+       {"\xe2", "\x82"}},
   };
   for (const Case& c : cases) {
     KeyDecoder d;
