@@ -1,0 +1,62 @@
+// Every key string the decoder gives has one of the keyboard's forms: one
+// byte 1..255, one whole UTF-8 character, or NUL and a known scan code.
+#include <cstdlib>
+#include <set>
+
+#include "fuzz/fuzz_input.h"
+#include "platform/key_decoder.h"
+
+namespace {
+
+const std::set<int>& knownScanCodes() {
+  static const std::set<int> codes = [] {
+    std::set<int> c = {3, 14, 15, 165};
+    for (int i = 16; i <= 53; ++i) c.insert(i);    // Alt with a character key
+    for (int i = 59; i <= 68; ++i) c.insert(i);    // F1..F10
+    for (int i : {71, 72, 73, 75, 76, 77, 79, 80, 81, 82, 83}) c.insert(i);
+    for (int i = 120; i <= 134; ++i) c.insert(i);  // Alt digits, F11, F12
+    return c;
+  }();
+  return codes;
+}
+
+bool isOneUtf8Character(const std::string& key) {
+  const auto lead = static_cast<unsigned char>(key[0]);
+  const std::size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (want == 0 || key.size() != want) return false;
+  for (std::size_t i = 1; i < key.size(); ++i)
+    if ((static_cast<unsigned char>(key[i]) & 0xC0) != 0x80) return false;
+  return true;
+}
+
+void check(const std::string& key) {
+  if (key.empty()) std::abort();
+  if (key[0] == '\0') {
+    if (key.size() != 2) std::abort();
+    if (knownScanCodes().count(static_cast<unsigned char>(key[1])) == 0)
+      std::abort();
+    return;
+  }
+  if (key.size() == 1) return;
+  if (!isOneUtf8Character(key)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  soundmenu::KeyDecoder decoder;
+  long now = 0;
+  for (std::string_view piece : soundmenu::fuzz::pieces(data, size)) {
+    decoder.feed(piece, now);
+    for (std::string key = decoder.next(now); !key.empty();
+         key = decoder.next(now))
+      check(key);
+    now += piece.size() % 3 == 0 ? 40 : 1;  // some pieces come after a pause
+  }
+  now += 10000;  // everything pending times out
+  for (std::string key = decoder.next(now); !key.empty(); key = decoder.next(now))
+    check(key);
+  if (decoder.msUntilTimeout(now) != -1) std::abort();
+  return 0;
+}
