@@ -1,0 +1,85 @@
+// The redraw: the menu rows, the cursor entry marked quietly or announced,
+// the pacing pause, and the hand-over to the input loop.
+#include "menu/window.h"
+
+#include <cassert>
+#include <string>
+
+#include "menu/input.h"
+#include "menu/window_rows.h"
+#include "screen/header.h"
+
+namespace soundmenu {
+
+namespace {
+
+constexpr float kPause = 0.3f;
+constexpr float kSecondsPerDay = 86400.0f;
+
+void markQuietly(Screen& screen, std::string_view name) {
+  screen.placeCursor(kFirstMenuRow, kNameColumn);
+  screen.writeScreen(name);
+  screen.placeCursor(kFirstMenuRow, kNameColumn - 2, true);
+  screen.writeScreen("  ");
+}
+
+// The console write is what a screen reader hears; the screen path then
+// shows the same name in the highlight colour.
+void markAnnounced(Screen& screen, const Colours& colours,
+                   std::string_view name) {
+  screen.placeCursor(kFirstMenuRow, kNameColumn - 2);
+  screen.writeScreen("> ");
+  screen.placeCursor(kFirstMenuRow, kNameColumn - 2);
+  screen.writeConsole("  " + std::string(name));
+  setHighlightColour(screen, colours);
+  screen.placeCursor(kFirstMenuRow, kNameColumn);
+  screen.writeScreen(name);
+  setNormalColour(screen, colours);
+  screen.placeCursor(kFirstMenuRow, kNameColumn, true);
+}
+
+// A reading below the starting one means the clock passed midnight; it
+// counts on from there, so the pause still ends 0.3 seconds after it began.
+bool pauseIsOver(float start, float deadline, float reading) {
+  if (reading < start) reading += kSecondsPerDay;
+  return reading > deadline;
+}
+
+void pacingPause(Context& ctx) {
+  Platform& p = ctx.platform;
+  const float start = p.clock();
+  const float deadline = start + kPause;
+  for (;;) {
+    serveButtonPresses(ctx);
+    if (pauseIsOver(start, deadline, p.clock())) return;
+    p.waitForTick();
+  }
+}
+
+Step handOver(State& s) {
+  assert(s.buttonEvent >= 0 && s.buttonEvent <= 2 && "button event out of range");
+  if (s.buttonEvent != 0) {
+    s.buttonEvent = 0;
+    return Step::InputLoopArming;
+  }
+  s.announce = 1;
+  return Step::InputLoop;
+}
+
+}  // namespace
+
+Step redraw(Context& ctx) {
+  State& s = ctx.state;
+  Screen& screen = ctx.screen();
+  drawMenuRows(screen, s);
+  const std::string_view name = shownName(s.entry(s.cursor));
+  if (s.announce == 0)
+    markQuietly(screen, name);
+  else
+    markAnnounced(screen, s.colours, name);
+  rememberMenuRows(screen);
+  pacingPause(ctx);
+  return handOver(s);
+}
+
+}  // namespace soundmenu

@@ -1,0 +1,40 @@
+// The rows of the menu window. Row r (2 to 24) shows the displayed name of
+// entry cursor + (r - 2) and seven blanks from column 10, cut so that it
+// ends at column 80 at the latest. The window also remembers what its own
+// text left on each row, so that a shorter name drawn over a longer one
+// blanks the longer one's tail; a clear of the screen forgets it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/state.h"
+#include "screen/screen.h"
+
+namespace soundmenu {
+
+inline constexpr int kFirstMenuRow = 2;
+inline constexpr int kLastMenuRow = 24;
+inline constexpr int kNameColumn = 10;
+inline constexpr int kRowCells = kColumns - kNameColumn + 1;
+
+/// The entry without its last four bytes (the dot and extension, or ".zok").
+std::string_view displayedName(const std::string& entry);
+
+/// The longest start of `text` of at most `cells` characters, one character
+/// per cell as the screen decodes UTF-8, never cutting a character in half.
+/// `counted` receives the number of characters kept.
+std::string_view firstCells(std::string_view text, int cells, int& counted);
+
+/// The displayed name as the window shows it: cut to the cells from column
+/// 10 to 80.
+std::string_view shownName(const std::string& entry);
+
+/// Writes rows 24 down to 2 through the screen path in the colour in force.
+void drawMenuRows(Screen& screen, const State& state);
+
+/// Remembers what rows 2 to 24 show of the window's text; called once the
+/// cursor entry has been marked.
+void rememberMenuRows(const Screen& screen);
+
+}  // namespace soundmenu

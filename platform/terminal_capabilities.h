@@ -1,0 +1,47 @@
+// What the terminal can do, as ready-made byte strings: everything the
+// renderer and the mode set-up send is computed here once, from terminfo or
+// from ANSI fall-backs, so that drawing needs no terminal library and no I/O.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace soundmenu {
+
+struct TerminalCapabilities {
+  // 0 when the terminal has no colours; 8, 16, 256, ... otherwise.
+  int colours = 8;
+  // True when the terminal takes UTF-8; otherwise only ASCII is drawn.
+  bool unicode = true;
+
+  std::array<std::string, 16> foreground;  // by ANSI colour number
+  std::array<std::string, 8> background;   // by ANSI colour number
+  std::string resetAttributes;             // sgr0
+  std::string defaultColours;              // op
+  std::string bold, blink, reverse;
+  std::string clearScreen;                 // clear, cursor home
+  std::string showCursor, hideCursor;
+
+  // Mode changes; empty when the terminal has none.
+  std::string enterAlternateScreen, leaveAlternateScreen;
+  std::string keypadOn, keypadOff;
+  std::string autoMarginsOff, autoMarginsOn;
+
+  // The cursor address of every cell of the 80x25 picture.
+  std::string moveTo(int row, int column) const;
+  std::vector<std::string> cursorAddresses;  // 25 rows of 80, row-major
+};
+
+// ANSI (xterm-like) strings with `colours` colours (0 for none).
+TerminalCapabilities ansiCapabilities(int colours);
+
+// The capabilities of terminal type `term` (shown on descriptor `fd`) from
+// terminfo, with ANSI strings for anything essential that the entry lacks;
+// plain ANSI with 8 colours when the type is unknown.
+TerminalCapabilities loadCapabilities(const char* term, int fd, bool unicode);
+
+// Drops terminfo padding ("$<5>", "$<100/>") from an expanded string.
+std::string withoutPadding(const char* text);
+
+}  // namespace soundmenu

@@ -1,0 +1,288 @@
+// The renderer draws the Screen model into a terminal emulator (libvterm)
+// fed with its bytes; the byte tests check what is sent, and how much.
+#include "platform/terminal_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "screen/colours.h"
+#include "screen/header.h"
+#include "tests/support/vterm_view.h"
+
+namespace soundmenu {
+namespace {
+
+// The Screen model with the renderer as its observer, as the terminal
+// platform wires them; every byte sent is gathered in `sent`.
+struct Rig : ScreenObserver {
+  explicit Rig(TerminalCapabilities caps = ansiCapabilities(256))
+      : caps(caps), renderer(caps) {
+    screen.setObserver(this);
+  }
+  ~Rig() override { screen.setObserver(nullptr); }
+  void consoleWritten(Position from, std::string_view text,
+                      bool scrolled) override {
+    renderer.consoleWritten(screen, from, text, scrolled, sent);
+  }
+  // What one present sends.
+  std::string present() {
+    const std::size_t before = sent.size();
+    renderer.present(screen, sent);
+    return sent.substr(before);
+  }
+
+  TerminalCapabilities caps;
+  TerminalRenderer renderer;
+  Screen screen;
+  std::string sent;
+};
+
+void writeAt(Screen& screen, int row, int column, std::string_view text) {
+  screen.placeCursor(row, column);
+  screen.writeScreen(text);
+}
+
+TEST(TerminalRendererBytes, NothingChangedSendsNothing) {
+  Rig rig;
+  writeAt(rig.screen, 2, 10, "Exit");
+  rig.present();
+  EXPECT_EQ(rig.present(), "");
+}
+
+// A Down redraw moves every row of the window by one entry; of names that
+// share their start only the cells that differ go out.
+TEST(TerminalRendererBytes, DownRedrawSendsOnlyTheChangedCells) {
+  Rig rig;
+  const auto drawWindow = [&](int first) {
+    for (int r = 2; r <= 24; ++r) {
+      char name[32];
+      std::snprintf(name, sizeof name, "track%02d", first + r - 2);
+      writeAt(rig.screen, r, 10, std::string(name) + "       ");
+    }
+    rig.screen.placeCursor(2, 10, true);
+  };
+  drawWindow(1);
+  rig.present();
+  drawWindow(2);
+  const std::string down = rig.present();
+  EXPECT_EQ(down.find("track"), std::string::npos)
+      << "the unchanged start of each name is not sent again";
+  std::size_t sequences = 0;
+  for (std::size_t at = down.find('\x1b'); at != std::string::npos;
+       at = down.find('\x1b', at + 1))
+    ++sequences;
+  EXPECT_LE(sequences, 24u) << "a cursor move per row and one back to the cursor";
+  EXPECT_LT(down.size(), 23u * 10u);
+}
+
+TEST(TerminalRendererBytes, ConsoleTextIsSentAgainOverIdenticalCells) {
+  Rig rig;
+  writeAt(rig.screen, 2, 8, "  Exit    ");
+  rig.present();
+  rig.sent.clear();
+  rig.screen.placeCursor(2, 8);
+  rig.screen.writeConsole("  Exit");
+  const std::size_t move = rig.sent.find(rig.caps.moveTo(2, 8));
+  ASSERT_NE(move, std::string::npos) << rig.sent;
+  EXPECT_NE(rig.sent.find("  Exit", move), std::string::npos) << rig.sent;
+}
+
+TEST(TerminalRendererBytes, PendingChangesGoOutBeforeConsoleText) {
+  Rig rig;
+  rig.present();
+  writeAt(rig.screen, 10, 1, "pending");
+  rig.screen.placeCursor(2, 1);
+  rig.screen.writeConsole("spoken", true);
+  const std::size_t pending = rig.sent.find("pending");
+  const std::size_t spoken = rig.sent.find("spoken");
+  ASSERT_NE(pending, std::string::npos);
+  ASSERT_NE(spoken, std::string::npos);
+  EXPECT_LT(pending, spoken);
+  EXPECT_EQ(rig.sent.find('\n'), std::string::npos)
+      << "line ends go out as cursor moves, which cannot scroll a taller "
+         "terminal";
+}
+
+#ifdef SOUNDMENU_HAVE_VTERM
+
+using testing::ShownStyle;
+using testing::VtermView;
+
+void expectSamePicture(const VtermView& view, const Screen& screen) {
+  for (int r = 1; r <= kRows; ++r)
+    EXPECT_EQ(view.rowText(r), screen.rowText(r)) << "row " << r << "\n"
+                                                  << view.dump();
+}
+
+struct ColourCase {
+  int colours;
+  std::uint8_t attribute;
+  ShownStyle shown;
+};
+
+class TerminalRendererColours : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(TerminalRendererColours, DrawsTheAttribute) {
+  const ColourCase& c = GetParam();
+  Rig rig(ansiCapabilities(c.colours));
+  rig.screen.setColour((c.attribute & 15) + (c.attribute & 128) / 8,
+                       (c.attribute >> 4) & 7);
+  writeAt(rig.screen, 5, 5, "X");
+  VtermView view;
+  view.feed(rig.present());
+  EXPECT_EQ(view.text(5, 5, 1), "X");
+  const ShownStyle s = view.style(5, 5);
+  EXPECT_EQ(s.foreground, c.shown.foreground);
+  EXPECT_EQ(s.background, c.shown.background);
+  EXPECT_EQ(s.bold, c.shown.bold);
+  EXPECT_EQ(s.blink, c.shown.blink);
+  EXPECT_EQ(s.reverse, c.shown.reverse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, TerminalRendererColours,
+    ::testing::Values(
+        // The terminal's own colours for light grey on black.
+        ColourCase{256, 0x07, {-1, -1, false, false, false}},
+        // Its highlight: blinking, shown reversed as well.
+        ColourCase{256, 0x87, {-1, -1, false, true, true}},
+        // White on blue: bright white is colour 15, DOS blue is ANSI 4.
+        ColourCase{256, 0x1F, {15, 4, false, false, false}},
+        ColourCase{256, 0x9F, {15, 4, false, true, true}},
+        // Yellow (bright brown) on red: ANSI 3 + 8 on ANSI 1.
+        ColourCase{256, 0x4E, {11, 1, false, false, false}},
+        // Cyan on green, light red on black, black on light grey.
+        ColourCase{16, 0x23, {6, 2, false, false, false}},
+        ColourCase{16, 0x0C, {9, 0, false, false, false}},
+        ColourCase{16, 0x70, {0, 7, false, false, false}},
+        // Eight colours: bright foregrounds become bold.
+        ColourCase{8, 0x1F, {7, 4, true, false, false}},
+        ColourCase{8, 0x4E, {3, 1, true, false, false}},
+        // No colours: plain, the highlight reversed.
+        ColourCase{0, 0x07, {-1, -1, false, false, false}},
+        ColourCase{0, 0x87, {-1, -1, false, true, true}}));
+
+TEST(TerminalRendererPicture, StartUpHeader) {
+  Rig rig;
+  const Colours colours = coloursFromAttribute(7);
+  drawHeader(rig.screen, colours, HeaderForm::StartUp);
+  VtermView view;
+  view.feed(rig.sent);
+  view.feed(rig.present());
+  EXPECT_EQ(view.text(1, 1, 20), "         File List  ");
+  EXPECT_EQ(view.style(1, 10), (ShownStyle{-1, -1, false, true, true}));
+  EXPECT_EQ(view.style(1, 18), (ShownStyle{-1, -1, false, true, true}));
+  EXPECT_EQ(view.style(1, 19), ShownStyle{});
+  EXPECT_EQ(view.cursor(), std::make_pair(2, 10));
+  EXPECT_TRUE(view.cursorVisible());
+}
+
+TEST(TerminalRendererPicture, CursorHiddenUntilMadeVisible) {
+  Rig rig;
+  VtermView view;
+  view.feed(rig.present());
+  EXPECT_FALSE(view.cursorVisible());
+  rig.screen.placeCursor(3, 4, true);
+  view.feed(rig.present());
+  EXPECT_TRUE(view.cursorVisible());
+  EXPECT_EQ(view.cursor(), std::make_pair(3, 4));
+}
+
+TEST(TerminalRendererPicture, DownRedrawLeavesTheModelsPicture) {
+  Rig rig;
+  VtermView view;
+  for (int first : {1, 2, 3}) {
+    for (int r = 2; r <= 24; ++r)
+      writeAt(rig.screen, r, 10,
+              "name" + std::to_string(first * 7 + r) + "       ");
+    view.feed(rig.present());
+    expectSamePicture(view, rig.screen);
+  }
+}
+
+TEST(TerminalRendererPicture, ConsoleLineEndsMoveTheCursor) {
+  Rig rig;
+  VtermView view;
+  rig.screen.placeCursor(3, 1);
+  rig.screen.writeConsole("ab\r\ncd");
+  view.feed(rig.sent);
+  EXPECT_EQ(view.text(3, 1, 3), "ab ");
+  EXPECT_EQ(view.text(4, 1, 3), "cd ");
+  EXPECT_EQ(view.cursor(), std::make_pair(4, 3));
+}
+
+TEST(TerminalRendererPicture, ConsoleScrollRepaintsWhatMoved) {
+  Rig rig;
+  for (int r = 1; r <= kRows; ++r) writeAt(rig.screen, r, 1, "row " + std::to_string(r));
+  VtermView view;
+  view.feed(rig.present());
+  rig.screen.placeCursor(25, 1);
+  rig.screen.writeConsole("a report that goes on past the last row", true);
+  view.feed(rig.sent);
+  ASSERT_EQ(rig.screen.rowText(1).substr(0, 6), "row 2 ");
+  expectSamePicture(view, rig.screen);
+  EXPECT_EQ(view.cursor(), std::make_pair(25, 1));
+}
+
+// Wide, combining and control code points would move or corrupt the
+// picture: they show as '?', and every later cell keeps its column.
+TEST(TerminalRendererPicture, CodePointsThatWouldNotFillOneCell) {
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  for (const bool unicode : {true, false}) {
+    TerminalCapabilities caps = ansiCapabilities(256);
+    caps.unicode = unicode;
+    Rig rig(caps);
+    const char32_t cells[] = {U'\u00e9', U'\u4e2d', U'\u0301', U'\x1b',
+                              U'\u009b', U'\x7f', U'X'};
+    for (int i = 0; i < 7; ++i) rig.screen.cell(4, 1 + i).ch = cells[i];
+    rig.screen.cell(4, 10).ch = U'Y';
+    VtermView view;
+    view.feed(rig.present());
+    EXPECT_EQ(view.text(4, 1, 10), unicode ? "\u00e9?????X  Y" : "??????X  Y");
+  }
+  std::setlocale(LC_CTYPE, "C");
+}
+
+TEST(TerminalRendererPicture, SmallTerminalShowsTheNoticeUntilLargeEnough) {
+  Rig rig;
+  writeAt(rig.screen, 2, 10, "Exit");
+  rig.screen.placeCursor(2, 10, true);
+  VtermView view;
+  view.feed(rig.present());
+
+  rig.renderer.resize(20, 60);
+  view.resize(20, 60);
+  view.feed(rig.present());
+  EXPECT_EQ(view.text(1, 1, 60),
+            "soundmenu needs at least 80x25 (this terminal is 60x20)     ");
+  EXPECT_EQ(view.text(2, 1, 60), std::string(60, ' '));
+  // The model goes on changing meanwhile, console writes included.
+  rig.screen.placeCursor(2, 10);
+  rig.screen.writeConsole("Play");
+  view.feed(rig.sent);
+  view.feed(rig.present());
+  EXPECT_EQ(view.text(2, 1, 60), std::string(60, ' '));
+
+  rig.renderer.resize(25, 80);
+  view.resize(25, 80);
+  view.feed(rig.present());
+  expectSamePicture(view, rig.screen);
+  EXPECT_EQ(view.text(2, 10, 4), "Play");
+  EXPECT_TRUE(view.cursorVisible());
+}
+
+TEST(TerminalRendererPicture, NarrowTerminalWrapsTheNotice) {
+  Rig rig;
+  rig.renderer.resize(25, 30);
+  VtermView view(25, 30);
+  view.feed(rig.present());
+  EXPECT_EQ(view.text(1, 1, 30), "soundmenu needs at least 80x25");
+  EXPECT_EQ(view.text(2, 1, 30), "(this terminal is 30x25)      ");
+}
+
+#endif  // SOUNDMENU_HAVE_VTERM
+
+}  // namespace
+}  // namespace soundmenu
