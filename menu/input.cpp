@@ -1,0 +1,101 @@
+// The input loop: each pass reads the keyboard without waiting and both
+// joystick axes, serves caught button presses, and acts on the first thing
+// that calls for it (button event, deflection beyond a threshold, key). The
+// button event (0 none, 1 or 2) stays set, with both traps off, until the
+// redraw's hand-over clears it and turns the traps on again.
+#include "menu/input.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "menu/key_dispatch.h"
+#include "menu/navigation.h"
+
+namespace soundmenu {
+
+namespace {
+
+struct Readings {
+  std::string key;
+  int x = 0;
+  int y = 0;
+};
+
+Readings readInputs(Platform& platform) {
+  Readings r;
+  r.key = platform.readKey();
+  r.x = platform.readAxis(0);
+  r.y = platform.readAxis(1);
+  return r;
+}
+
+void buttonRoutine(Context& ctx, int button) {
+  ctx.platform.setTrap(1, false);
+  ctx.platform.setTrap(2, false);
+  ctx.state.buttonEvent = button;
+}
+
+int lowThreshold(int rest) {
+  return static_cast<int>(std::floor(rest - rest / 4.0));
+}
+
+int highThreshold(int rest) {
+  return static_cast<int>(std::floor(rest / 4.0 + rest));
+}
+
+// The action a pass calls for; nothing when the key string is empty and the
+// joystick rests. A key read in a pass that acts on the joystick is dropped.
+std::optional<Step> actOn(Context& ctx, const Readings& r) {
+  State& s = ctx.state;
+  const JoystickThresholds& t = s.thresholds;
+  if (s.buttonEvent == 1) return Step::Select;
+  if (s.buttonEvent == 2) {
+    // Unlike go to top, the type-ahead count is kept.
+    s.cursor = 1;
+    return Step::Redraw;
+  }
+  // The horizontal tests come first, so a diagonal acts as its horizontal part.
+  if (r.x < t.xLow) return groupBack(ctx);
+  if (r.x > t.xHigh) return groupForward(ctx);
+  if (r.y < t.yLow) return lineUp(ctx);
+  if (r.y > t.yHigh) return lineDown(ctx);
+  if (r.key.empty()) return std::nullopt;
+  return dispatchKey(ctx, r.key);
+}
+
+}  // namespace
+
+Step inputLoop(Context& ctx, bool armTraps) {
+  if (armTraps) armButtonTraps(ctx);
+  for (;;) {
+    const Readings readings = readInputs(ctx.platform);
+    serveButtonPresses(ctx);
+    if (const std::optional<Step> next = actOn(ctx, readings)) return *next;
+    ctx.platform.waitForInput();
+  }
+}
+
+void calibrateJoystick(Context& ctx) {
+  const int x0 = ctx.platform.readAxis(0);
+  const int y0 = ctx.platform.readAxis(1);
+  ctx.state.thresholds = {lowThreshold(x0), highThreshold(x0), lowThreshold(y0),
+                          highThreshold(y0)};
+}
+
+void serveButtonPresses(Context& ctx) {
+  const unsigned presses = ctx.platform.takeCaughtPresses();
+  // Button 1 wins when both were caught at the same tick.
+  if ((presses & 1u) != 0) {
+    buttonRoutine(ctx, 1);
+  } else if ((presses & 2u) != 0) {
+    buttonRoutine(ctx, 2);
+  }
+}
+
+void armButtonTraps(Context& ctx) {
+  ctx.platform.setTrap(1, true);
+  ctx.platform.setTrap(2, true);
+}
+
+}  // namespace soundmenu

@@ -1,0 +1,139 @@
+#include "menu/key_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "menu/navigation.h"
+#include "menu/search.h"
+#include "platform/text.h"
+#include "platform/virtual_platform.h"
+#include "tests/support/menu_fixture.h"
+
+namespace soundmenu {
+namespace {
+
+using Action = Step (*)(Context&);
+
+std::string ext(int scanCode) { return extendedKey(scanCode); }
+
+struct Route {
+  const char* what;
+  std::string key;
+  Action action;  // nullptr: type-ahead
+  int announce;
+};
+
+const Route kRoutes[] = {
+    {"Up arrow", ext(72), lineUp, 0},
+    {"H shares Up arrow's code", "H", lineUp, 0},
+    {"Down arrow", ext(80), lineDown, 0},
+    {"P", "P", lineDown, 0},
+    {"Left arrow", ext(75), groupBack, 0},
+    {"K", "K", groupBack, 0},
+    {"Right arrow", ext(77), groupForward, 0},
+    {"M", "M", groupForward, 0},
+    {"PgUp", ext(73), pageUp, 1},
+    {"I", "I", pageUp, 1},
+    {"PgDn", ext(81), pageDown, 1},
+    {"Q", "Q", pageDown, 1},
+    {"Enter, Ctrl+M", "\r", selectCursorEntry, 1},
+    {"Esc, Ctrl+[", "\x1b", goToTop, 1},
+    {"Home", ext(71), goToTop, 1},
+    {"G", "G", goToTop, 1},
+    {"End", ext(79), goToEnd, 1},
+    {"O", "O", goToEnd, 1},
+    {"Ins", ext(82), lineDown, 1},
+    {"R", "R", lineDown, 1},
+    {"Del", ext(83), lineUp, 1},
+    {"S", "S", lineUp, 1},
+    {"keypad centre", ext(76), redrawAlone, 1},
+    {"L", "L", redrawAlone, 1},
+    {"F1", ext(59), helpScreen, 1},
+    {";", ";", helpScreen, 1},
+    {"F2", ext(60), searchAction, 1},
+    {"<", "<", searchAction, 1},
+    {"F3", ext(61), repeatSearch, 1},
+    {"=", "=", repeatSearch, 1},
+    {"Backspace, Ctrl+H", "\b", lineUp, 1},
+    {"Tab, Ctrl+I", "\t", groupForward, 1},
+    {"space bar", " ", lineDown, 1},
+    {"grave accent", "`", groupBack, 1},
+    {"back slash", "\\", returnToLastSelected, 1},
+
+    {"h", "h", nullptr, 1},
+    {"p", "p", nullptr, 1},
+    {"capital A", "A", nullptr, 1},
+    {"F4", ext(62), nullptr, 1},
+    {"F12", ext(134), nullptr, 1},
+    {"Shift+Tab", ext(15), nullptr, 1},
+    {"Ctrl+Left", ext(115), nullptr, 1},
+    {"Alt+D shares the space bar's code, in the scan code", ext(32), nullptr, 1},
+    {"Alt+Q", ext(16), nullptr, 1},
+    {"NUL 8 is not Backspace", ext(8), nullptr, 1},
+    {"NUL 92 is not back slash", ext(92), nullptr, 1},
+    {"Ctrl+A", "\x01", nullptr, 1},
+    {"Ctrl+Z", "\x1a", nullptr, 1},
+    {"byte 200", "\xc8", nullptr, 1},
+    {"byte 200 after NUL", ext(200), nullptr, 1},
+};
+
+TEST(KeyDispatch, RoutesEveryKeyByItsCodes) {
+  for (const Route& r : kRoutes) {
+    SCOPED_TRACE(r.what);
+    const KeyTest* test = matchKey(r.key);
+    if (r.action == nullptr) {
+      EXPECT_EQ(test, nullptr);
+      continue;
+    }
+    ASSERT_NE(test, nullptr);
+    EXPECT_EQ(test->action, r.action);
+    EXPECT_EQ(test->announce, r.announce);
+  }
+}
+
+struct Dispatch {
+  const char* what;
+  std::string key;
+  int announceBefore;
+  Step wantStep;
+  int wantCursor;
+  int wantAnnounce;
+  int wantCount;
+};
+
+// Menu: Exit, Play, Replay, alpha (4), bravo (5), bingo (6); cursor on 5,
+// type-ahead count 1 with "b".
+const Dispatch kDispatches[] = {
+    {"H moves up quietly", "H", 1, Step::Redraw, 4, 0, 1},
+    {"Backspace moves up announced", "\b", 0, Step::Redraw, 4, 1, 1},
+    {"h goes to type-ahead", "h", 0, Step::Redraw, 5, 1, 1},
+    {"i extends the buffer", "i", 0, Step::Redraw, 6, 1, 2},
+    {"F4 leaves the state alone", ext(62), 0, Step::Redraw, 5, 1, 1},
+    {"Enter selects, announced", "\r", 0, Step::Select, 5, 1, 1},
+    {"Esc goes to top and clears the count", "\x1b", 0, Step::Redraw, 1, 1, 0},
+    {"End clears the count", ext(79), 0, Step::Redraw, 6, 1, 0},
+    {"back slash goes to the last selected", "\\", 0, Step::Redraw, 1, 1, 1},
+    {"centre key redraws alone", ext(76), 0, Step::Redraw, 5, 1, 1},
+};
+
+TEST(KeyDispatch, RunsTheActionWithItsAnnounceFlag) {
+  for (const Dispatch& d : kDispatches) {
+    SCOPED_TRACE(d.what);
+    VirtualPlatform platform;
+    Context ctx{platform, State{}};
+    State& s = ctx.state;
+    testing::setMenu(s, {"alpha.wav", "bravo.wav", "bingo.wav"});
+    s.cursor = 5;
+    s.typeAheadCount = 1;
+    s.typeAhead = "b";
+    s.announce = d.announceBefore;
+    EXPECT_EQ(dispatchKey(ctx, d.key), d.wantStep);
+    EXPECT_EQ(s.cursor, d.wantCursor);
+    EXPECT_EQ(s.announce, d.wantAnnounce);
+    EXPECT_EQ(s.typeAheadCount, d.wantCount);
+  }
+}
+
+}  // namespace
+}  // namespace soundmenu
