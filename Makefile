@@ -46,3 +46,4 @@ install: release
 
 clean:
 	rm -rf $(TEST_DIR) $(RELEASE_DIR) $(DEMO_DIR)
+	rmdir build 2>/dev/null || true
