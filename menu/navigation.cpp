@@ -5,6 +5,7 @@
 // keys typed so far; at 0 the next key starts a new buffer at entry 4.
 #include "menu/navigation.h"
 
+#include <array>
 #include <cassert>
 
 #include "platform/text.h"
@@ -31,19 +32,32 @@ int findPrefix(const State& s, int from, std::string_view prefix) {
   return 0;
 }
 
+// Indexed by byte code: an entry number, 0 for none.
+using FirstEntries = std::array<int, 256>;
+
+// For each code, the first entry from `from` up to the entry count whose
+// initial has that code.
+FirstEntries firstEntriesFrom(const State& s, int from) {
+  FirstEntries first{};
+  for (int i = s.entryCount; i >= from; --i) first[firstCode(s.entry(i))] = i;
+  return first;
+}
+
 // Tries the codes after `code` in steps of `direction` up to `lastCode`
-// (inclusive), each looked for from the cursor on; the cursor goes to the
-// first file entry before every later code.
-Step jumpToGroup(State& s, int code, int direction, int lastCode) {
+// (inclusive): the first code where `firstTry` says, every later one where
+// `later` says. One pass over the entries serves every code tried.
+Step jumpToGroup(State& s, int code, int direction, int lastCode,
+                 const FirstEntries& firstTry, const FirstEntries& later) {
   s.typeAheadCount = 1;
+  const FirstEntries* where = &firstTry;
   for (code += direction; direction < 0 ? code >= lastCode : code <= lastCode;
        code += direction) {
     s.typeAhead.assign(1, static_cast<char>(code));
-    if (const int found = findPrefix(s, s.cursor, s.typeAhead)) {
+    if (const int found = (*where)[code]) {
       s.cursor = found;
       return Step::Redraw;
     }
-    s.cursor = kFirstFileEntry;
+    where = &later;
   }
   s.cursor = s.savedCursor;
   s.typeAheadCount -= 1;
@@ -87,14 +101,19 @@ Step pageDown(Context& ctx) {
 Step groupBack(Context& ctx) {
   State& s = ctx.state;
   const int code = groupStartCode(s);
-  // Unlike group forward, the first code too is looked for from entry 4.
-  s.cursor = kFirstFileEntry;
-  return jumpToGroup(s, code, -1, kLowestGroupCode);
+  // Every code is looked for from the first file entry, the first one too.
+  const FirstEntries fromFirstFile = firstEntriesFrom(s, kFirstFileEntry);
+  return jumpToGroup(s, code, -1, kLowestGroupCode, fromFirstFile,
+                     fromFirstFile);
 }
 
 Step groupForward(Context& ctx) {
   State& s = ctx.state;
-  return jumpToGroup(s, groupStartCode(s), +1, kHighestGroupCode);
+  const int code = groupStartCode(s);
+  // The first code is looked for only from the cursor on.
+  return jumpToGroup(s, code, +1, kHighestGroupCode,
+                     firstEntriesFrom(s, s.cursor),
+                     firstEntriesFrom(s, kFirstFileEntry));
 }
 
 Step goToTop(Context& ctx) {
