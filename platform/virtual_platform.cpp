@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/virtual_interpreter_host.h"
+
 namespace soundmenu {
 
 namespace {
@@ -46,13 +48,22 @@ VirtualPlatform::VirtualPlatform() {
   screen_.setObserver(&observer_);
   onCommand = [this](std::string_view line) {
     if (lowerAscii(line) == "cls") {
-      screen_.setColour((clsAttribute & 15) + (clsAttribute & 128) / 8,
-                        (clsAttribute & 112) / 16);
-      screen_.clear();
+      clearInClsColour();
       return;
     }
     if (runInterpreter) runInterpreter(line);
   };
+  runInterpreter = [this](std::string_view line) {
+    VirtualInterpreterHost host(*this);
+    interpretCommandLine(host, line);
+    stopRequested = false;
+  };
+}
+
+void VirtualPlatform::clearInClsColour() {
+  screen_.setColour((clsAttribute & 15) + (clsAttribute & 128) / 8,
+                    (clsAttribute & 112) / 16);
+  screen_.clear();
 }
 
 void VirtualPlatform::Observer::consoleWritten(Position, std::string_view text,

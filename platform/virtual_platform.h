@@ -1,7 +1,8 @@
 // The in-memory platform that the tests drive: an 80x25 screen model,
 // scripted keys, joystick readings and button presses, a virtual clock that
 // the program's own reads advance, files in memory that can be told to fail,
-// and a command interpreter that records every line it is given.
+// and the command interpreter over those files, which records every line it
+// is given and every outside program it would start.
 //
 // When the program waits for input and the script holds nothing more, the
 // platform throws ScriptEnded, which ends the run for the test.
@@ -62,9 +63,26 @@ class VirtualPlatform : public Platform {
   // in clsAttribute and hands anything else to runInterpreter.
   std::function<void(std::string_view)> onCommand;
   std::uint8_t clsAttribute = 7;
-  // The interpreter proper over these files (set by the interpreter unit);
-  // when empty, lines other than "cls" do nothing.
+  // The interpreter proper over these files; the default runs the command
+  // interpreter and clears stopRequested when it returns. When empty, lines
+  // other than "cls" do nothing.
   std::function<void(std::string_view)> runInterpreter;
+  // Clears the screen in clsAttribute, as "cls" does.
+  void clearInClsColour();
+
+  // --- outside programs, recorded instead of started -----------------------
+  // argv of every program started, after quote removal and case resolution.
+  std::vector<std::vector<std::string>> spawned;
+  // Runs for each program started, after it is recorded (to write output,
+  // push keys, or set stopRequested).
+  std::function<void(const std::vector<std::string>& argv)> onSpawn;
+  // Program names (argv[0] as written) that are not found.
+  std::set<std::string> missingPrograms;
+  // What a program writes to its standard output, by program name.
+  std::map<std::string, std::string> programOutput;
+  // The user asked to stop: the running batch file's other lines are
+  // skipped. Cleared when the interpreter returns.
+  bool stopRequested = false;
 
   // --- what the program did ------------------------------------------------
   std::vector<std::string> consoleOutput;  // each console-path write

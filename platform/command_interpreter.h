@@ -1,0 +1,81 @@
+// The command interpreter: our own small stand-in for the DOS one, started
+// for each command line and ended when it returns. It knows the built-ins
+// CLS, DIR, ECHO, REM and SORT, runs batch files line by line, handles the
+// redirections < > >> and the NUL device, and starts every other command as
+// an outside program, directly with its words as arguments and never
+// through a shell. Everything it touches goes through an InterpreterHost,
+// so the same interpreter runs over real files and processes or over the
+// virtual platform's memory.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace soundmenu {
+
+/// Where an outside program's standard input comes from or its standard
+/// output goes.
+struct ProgramStream {
+  enum class Kind {
+    Console,  ///< input: none (the null device); output: the console path
+    Null,     ///< the NUL device
+    File,     ///< `name`, as it stands on disk
+  };
+  Kind kind = Kind::Console;
+  std::string name;
+  bool operator==(const ProgramStream&) const = default;
+};
+
+/// One outside program to start and wait for.
+struct ProgramRun {
+  std::vector<std::string> argv;  ///< argv[0] is the command as written
+  ProgramStream input;
+  ProgramStream output;  ///< a File has been created already: append to it
+};
+
+enum class SpawnOutcome {
+  Ran,              ///< started and ended (its exit status is never looked at)
+  NotFound,         ///< no such program
+  CannotStart,      ///< found but it could not be started
+  CannotOpenInput,  ///< the input file could not be opened
+};
+
+/// What the interpreter needs from the machine. Names are names in the
+/// current directory; a name that would leave it is treated as missing.
+class InterpreterHost {
+ public:
+  virtual ~InterpreterHost() = default;
+  /// Names of the current directory's entries, in any order.
+  virtual std::vector<std::string> listDirectory() = 0;
+  /// The name on disk of an existing entry that is `name` when the case of
+  /// A to Z is ignored (an exact match first); nullopt when there is none.
+  virtual std::optional<std::string> resolve(std::string_view name) = 0;
+  /// The whole content of a file; nullopt when it cannot be read.
+  virtual std::optional<std::string> readFile(std::string_view name) = 0;
+  /// Creates or truncates the file (or appends to it, creating it when
+  /// missing) and writes `bytes`; false when that cannot be done.
+  virtual bool writeFile(std::string_view name, std::string_view bytes,
+                         bool append) = 0;
+  /// Starts the program and waits until it ends. While it runs, a stop
+  /// asked for by the user ends it and makes stopRequested() true.
+  virtual SpawnOutcome spawn(const ProgramRun& run) = 0;
+  /// Text through the console path, line ends included.
+  virtual void writeConsole(std::string_view text) = 0;
+  /// Clears the screen in the colour in force.
+  virtual void clearScreen() = 0;
+  /// True once the user has asked to stop (Ctrl-C) during this run.
+  virtual bool stopRequested() = 0;
+};
+
+/// The longest command line the interpreter takes.
+inline constexpr std::size_t kMaxCommandLine = 124;
+
+/// Runs `line` as one interpreter run and returns when it has ended.
+/// Throws OperationFailed when the line is longer than kMaxCommandLine.
+/// Nothing a command does inside (a missing program or file, a failing
+/// program) is a failure: it leaves a message on the console instead.
+void interpretCommandLine(InterpreterHost& host, std::string_view line);
+
+}  // namespace soundmenu
