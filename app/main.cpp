@@ -1,2 +1,84 @@
-// Stand-in until the terminal backend lands.
-int main() { return 0; }
+// The program's entry: the arguments become the command line text, the
+// terminal backend is taken over for the run and given back at the end.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "app/program.h"
+#include "platform/terminal_platform.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: soundmenu [/n]\n"
+    "       soundmenu --help | --version\n"
+    "\n"
+    "A full-screen menu of the sound files in the current directory. Choose\n"
+    "files with Enter, then choose Play to have them played one after the\n"
+    "other by an outside player; Replay plays them again; Exit ends.\n"
+    "\n"
+    "Keys:\n"
+    "  Up, Del, Backspace     one line up\n"
+    "  Down, Ins, Space       one line down\n"
+    "  PgUp, PgDn             one page up, one page down\n"
+    "  Left, `                to the previous initial letter\n"
+    "  Right, Tab             to the next initial letter\n"
+    "  Home, Esc              to the top (Exit)\n"
+    "  End                    to the last file\n"
+    "  \\                      back to the file chosen last\n"
+    "  5 on the keypad        say the current entry again\n"
+    "  F1, F2, F3             help, search, search again\n"
+    "  Enter                  choose the current entry\n"
+    "  other keys             type the start of a name to go to it\n"
+    "Joystick: left and right go by initial letter, up and down by line;\n"
+    "the bottom button chooses, the top button goes to the top.\n"
+    "\n"
+    "Files in the current directory:\n"
+    "  all.fls       the sorted file list; any argument rebuilds it (\"/n\")\n"
+    "  kelotemp.bat  the play list of the files chosen since the last Play\n"
+    "  tarnevol.cfg  the player command, asked for on the first run\n"
+    "  tarnevol.txt  information shown after the player is chosen\n"
+    "  aha.wav, dorvix.wav  the test sounds played while choosing a player\n"
+    "To choose another player, edit the first line of \"tarnevol.cfg\", or\n"
+    "delete the file and the next start asks again.\n"
+    "\n"
+    "Environment:\n"
+    "  SOUNDMENU_JOYSTICK  the joystick device (default /dev/input/js0)\n"
+    "\n"
+    "Exit status: 0 after Exit, 255 after a failure.\n";
+
+constexpr std::string_view kVersion = "soundmenu 1.0.0\n";
+
+// The command tail as DOS would give it: the arguments joined by blanks.
+std::string commandTail(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return tail;
+}
+
+int print(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  if (first == "--help") return print(kUsage);
+  if (first == "--version") return print(kVersion);
+  try {
+    soundmenu::TerminalPlatform platform;
+    const int status = soundmenu::runProgram(platform, commandTail(argc, argv));
+    platform.restore();
+    return status;
+  } catch (const std::exception& e) {
+    // The platform's destructor has given the terminal back by now.
+    std::fprintf(stderr, "soundmenu: %s\n", e.what());
+    return 255;
+  }
+}
