@@ -1,0 +1,59 @@
+// Capabilities come from the system's terminfo entries; the strings must
+// reach the terminal without terminfo's padding marks.
+#include "platform/terminal_capabilities.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace soundmenu {
+namespace {
+
+TEST(TerminalCapabilities, PaddingIsDropped) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"\x1b[m\x0f$<2>", "\x1b[m\x0f"},             // vt100 sgr0
+      {"\x1b[?5h$<100/>\x1b[?5l", "\x1b[?5h\x1b[?5l"},  // xterm flash
+      {"\x1b[%i%p1%dH$<5*>", "\x1b[%i%p1%dH"},       // proportional
+      {"cost $5", "cost $5"},                        // a dollar alone stays
+      {"$<unterminated", "$<unterminated"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(withoutPadding(c.in), c.out) << c.in;
+}
+
+TEST(TerminalCapabilities, Xterm256) {
+  const TerminalCapabilities caps = loadCapabilities("xterm-256color", -1, true);
+  EXPECT_EQ(caps.colours, 256);
+  EXPECT_EQ(caps.moveTo(2, 10), "\x1b[2;10H");
+  EXPECT_EQ(caps.moveTo(25, 80), "\x1b[25;80H");
+  EXPECT_EQ(caps.foreground[1], "\x1b[31m");
+  EXPECT_EQ(caps.foreground[9], "\x1b[91m");
+  EXPECT_EQ(caps.background[4], "\x1b[44m");
+  EXPECT_EQ(caps.hideCursor, "\x1b[?25l");
+  EXPECT_FALSE(caps.enterAlternateScreen.empty());
+  EXPECT_FALSE(caps.autoMarginsOff.empty());
+}
+
+TEST(TerminalCapabilities, Vt100HasNoColoursAndNoPadding) {
+  const TerminalCapabilities caps = loadCapabilities("vt100", -1, false);
+  EXPECT_EQ(caps.colours, 0);
+  EXPECT_FALSE(caps.unicode);
+  EXPECT_EQ(caps.moveTo(2, 10), "\x1b[2;10H");
+  EXPECT_EQ(caps.resetAttributes.find("$<"), std::string::npos);
+  EXPECT_EQ(caps.blink.find("$<"), std::string::npos);
+  EXPECT_TRUE(caps.enterAlternateScreen.empty());
+}
+
+TEST(TerminalCapabilities, UnknownTerminalFallsBackToAnsi) {
+  for (const char* term : {"no-such-terminal-type", "", static_cast<const char*>(nullptr)}) {
+    const TerminalCapabilities caps = loadCapabilities(term, -1, true);
+    EXPECT_EQ(caps.colours, 8);
+    EXPECT_EQ(caps.moveTo(3, 4), "\x1b[3;4H");
+    EXPECT_EQ(caps.foreground[2], "\x1b[32m");
+  }
+}
+
+}  // namespace
+}  // namespace soundmenu
