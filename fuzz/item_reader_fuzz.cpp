@@ -1,0 +1,72 @@
+// The player choice file's item reader agrees with a model of its stages
+// on every input, whatever pieces the data comes in.
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "fuzz/chunked_stream.h"
+#include "fuzz/fuzz_input.h"
+#include "playback/item_reader.h"
+
+namespace {
+
+// The stretch: from an opening double quote (kept) up to the next one, or unquoted up to a
+// comma or a CR that ends it; LFs on the way are dropped, and so is a CR
+// right after such a LF.
+std::string stretchOf(const std::string& d, std::size_t i) {
+  if (d[i] == '"') {
+    const std::size_t close = d.find('"', i + 1);
+    return d.substr(i, close == std::string::npos ? std::string::npos
+                                                  : close - i);
+  }
+  std::string stretch;
+  bool afterDroppedLineFeed = false;
+  for (; i < d.size(); ++i) {
+    const char c = d[i];
+    if (c == ',') break;
+    if (c == '\r' && !afterDroppedLineFeed) break;
+    afterDroppedLineFeed = (c == '\n');
+    if (c != '\n' && c != '\r') stretch += c;
+  }
+  return stretch;
+}
+
+std::string itemOf(const std::string& stretch) {
+  std::size_t i = stretch.find_first_not_of(" \t\n");
+  if (i == std::string::npos) return "";
+  if (stretch[i] == '"') {
+    const std::size_t close = stretch.find('"', i + 1);
+    return stretch.substr(i + 1, close == std::string::npos ? std::string::npos
+                                                            : close - i - 1);
+  }
+  std::string item = stretch.substr(i);
+  item.erase(item.find_last_not_of(' ') + 1);
+  return item;
+}
+
+std::optional<std::string> modelItem(std::string_view raw) {
+  raw = raw.substr(0, raw.find('\x1a'));
+  std::string d;
+  for (char c : raw)
+    if (c != '\0') d += c;
+  const std::size_t i = d.find_first_not_of(' ');
+  if (i == std::string::npos) return std::nullopt;
+  return itemOf(stretchOf(d, i));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  const std::string_view body = soundmenu::fuzz::body(data, size);
+  const std::size_t piece = size == 0 ? 1 : data[0] % 17 + 1;
+  soundmenu::fuzz::ChunkedStream stream(body, piece);
+  const std::optional<std::string> expected = modelItem(body);
+  std::optional<std::string> got;
+  try {
+    got = soundmenu::readFirstItem(stream);
+  } catch (const soundmenu::OperationFailed&) {
+  }
+  if (got != expected) std::abort();
+  return 0;
+}
