@@ -30,6 +30,8 @@ class PosixInterpreter {
  public:
   PosixInterpreter(Screen& screen, PosixFiles& files, ProcessWatch& watch);
   ~PosixInterpreter();
+  PosixInterpreter(const PosixInterpreter&) = delete;
+  PosixInterpreter& operator=(const PosixInterpreter&) = delete;
 
   // Runs one command line and waits until it ends; throws OperationFailed
   // when it cannot run or is longer than 124 characters.

@@ -1,0 +1,150 @@
+// The real files in a fresh directory: names in any case, lines that reach
+// the file at once, and every way of failing as OperationFailed.
+#include "platform/posix_files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/temp_directory.h"
+
+namespace soundmenu {
+namespace {
+
+using testing::TempDirectory;
+
+std::string readAll(ReadStream& stream) {
+  std::string data;
+  char buffer[3];  // small, so that reads take several calls
+  for (std::size_t n; (n = stream.read(buffer, sizeof buffer)) > 0;) data.append(buffer, n);
+  return data;
+}
+
+class PosixFilesTest : public ::testing::Test {
+ protected:
+  TempDirectory dir;
+  PosixFiles files{dir.path()};
+};
+
+TEST_F(PosixFilesTest, ANameIsFoundInAnyCaseAnExactMatchFirst) {
+  dir.write("SONG.WAV", "upper");
+  dir.write("Song.wav", "mixed");
+  EXPECT_EQ(readAll(*files.openRead("Song.wav")), "mixed");
+  EXPECT_EQ(readAll(*files.openRead("song.wav")), "upper") << "the first in byte order";
+  EXPECT_EQ(files.resolve("sOnG.wAv"), "SONG.WAV");
+  EXPECT_EQ(files.resolve("tune.mid"), std::nullopt);
+}
+
+TEST_F(PosixFilesTest, EachLineReachesTheFileWithItsLineEndAtOnce) {
+  const mode_t previous = ::umask(022);
+  auto batch = files.openWrite("kelotemp.bat");
+  batch->writeLine("@echo off");
+  EXPECT_EQ(dir.read("kelotemp.bat"), "@echo off\r\n") << "before the file is closed";
+  batch->writeLine("play song.wav > nul");
+  EXPECT_EQ(dir.read("kelotemp.bat"), "@echo off\r\nplay song.wav > nul\r\n");
+  struct stat st{};
+  ASSERT_EQ(::stat((dir / "kelotemp.bat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  ::umask(previous);
+}
+
+TEST_F(PosixFilesTest, WritingTruncatesTheExistingFileWhateverItsCase) {
+  dir.write("KELOTEMP.BAT", "old lines\r\n");
+  files.openWrite("kelotemp.bat")->writeLine("new");
+  EXPECT_EQ(dir.read("KELOTEMP.BAT"), "new\r\n");
+  EXPECT_FALSE(dir.has("kelotemp.bat"));
+}
+
+TEST_F(PosixFilesTest, RemoveDeletesTheFileInAnyCase) {
+  dir.write("A.FLS", "");
+  files.remove("a.fls");
+  EXPECT_FALSE(dir.has("A.FLS"));
+}
+
+struct FailureCase {
+  const char* what;
+  void (*arrange)(const TempDirectory&);
+  void (*act)(PosixFiles&);
+};
+
+TEST_F(PosixFilesTest, EveryFailureIsAnOperationFailure) {
+  const FailureCase cases[] = {
+      {"reading a missing file", [](const TempDirectory&) {},
+       [](PosixFiles& f) { f.openRead("all.fls"); }},
+      {"reading a directory", [](const TempDirectory& d) { ::mkdir((d / "all.fls").c_str(), 0755); },
+       [](PosixFiles& f) { f.openRead("all.fls"); }},
+      {"reading a named pipe, which would wait for ever",
+       [](const TempDirectory& d) { ::mkfifo((d / "all.fls").c_str(), 0644); },
+       [](PosixFiles& f) { f.openRead("all.fls"); }},
+      {"writing onto a directory", [](const TempDirectory& d) { ::mkdir((d / "x.bat").c_str(), 0755); },
+       [](PosixFiles& f) { f.openWrite("x.bat"); }},
+      {"a full disk",
+       [](const TempDirectory& d) { (void)::symlink("/dev/full", (d / "x.bat").c_str()); },
+       [](PosixFiles& f) { f.openWrite("x.bat")->writeLine("@echo off"); }},
+      {"deleting a missing file", [](const TempDirectory&) {},
+       [](PosixFiles& f) { f.remove("a.fls"); }},
+      {"deleting a directory", [](const TempDirectory& d) { ::mkdir((d / "a.fls").c_str(), 0755); },
+       [](PosixFiles& f) { f.remove("a.fls"); }},
+  };
+  for (const FailureCase& c : cases) {
+    TempDirectory fresh;
+    PosixFiles freshFiles(fresh.path());
+    c.arrange(fresh);
+    EXPECT_THROW(c.act(freshFiles), OperationFailed) << c.what;
+  }
+}
+
+TEST_F(PosixFilesTest, ANameThatWouldLeaveTheDirectoryIsRefused) {
+  ::mkdir((dir / "sub").c_str(), 0755);
+  dir.write("sub/inner.txt", "x");
+  PosixFiles inner(dir / "sub");
+  const std::string names[] = {"", ".", "..", "../escape.txt", "./inner.txt",
+                               "/etc/passwd", std::string("a\0b", 3)};
+  for (const std::string& name : names) {
+    EXPECT_THROW(inner.openRead(name), OperationFailed) << name;
+    EXPECT_THROW(inner.openWrite(name), OperationFailed) << name;
+    EXPECT_THROW(inner.remove(name), OperationFailed) << name;
+    EXPECT_EQ(inner.resolve(name), std::nullopt) << name;
+  }
+  EXPECT_FALSE(dir.has("escape.txt"));
+  EXPECT_TRUE(dir.has("sub/inner.txt"));
+  EXPECT_FALSE(dir.has("sub/a"));
+}
+
+bool throwsFailure(void (*act)(PosixFiles&), PosixFiles& files) {
+  try {
+    act(files);
+  } catch (const OperationFailed&) {
+    return true;
+  }
+  return false;
+}
+
+// Exit status 0 when reading an unreadable file, creating a file in a
+// directory that may not be written and deleting from it all fail.
+[[noreturn]] void touchForbiddenFiles(const std::string& directory) {
+  PosixFiles files(directory);
+  const bool allFail =
+      throwsFailure([](PosixFiles& f) { f.openRead("secret.fls"); }, files) &&
+      throwsFailure([](PosixFiles& f) { f.openWrite("new.bat"); }, files) &&
+      throwsFailure([](PosixFiles& f) { f.remove("secret.fls"); }, files);
+  std::_Exit(allFail ? 0 : 1);
+}
+
+TEST_F(PosixFilesTest, FilesTheUserMayNotTouchAreOperationFailures) {
+  dir.write("secret.fls", "x");
+  ::chmod((dir / "secret.fls").c_str(), 0);
+  ::chmod(dir.path().c_str(), 0555);
+  // Permissions do not bind root, so root tries as nobody.
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) std::_Exit(2);
+        touchForbiddenFiles(dir.path());
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::chmod(dir.path().c_str(), 0755);
+}
+
+}  // namespace
+}  // namespace soundmenu
