@@ -41,9 +41,13 @@ TEST(Start, ShowsTheMenuAndExitsOnEnter) {
   writeSoundDirectory(dir);
   PtyTerminal t(programIn(dir));
 
-  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
-    return s.textAt(1, 10, 9) == "File List" && s.textAt(9, 10, 5) == "zebra";
-  })) << t.dump();
+  // The console-path announcement reaches the terminal before the final
+  // cursor placement; wait for the picture the menu then waits in.
+  const bool settled = t.waitFor([](const PtyTerminal& s) {
+    return s.textAt(1, 10, 9) == "File List" && s.textAt(9, 10, 5) == "zebra" &&
+           s.cursor() == std::make_pair(2, 10);
+  });
+  EXPECT_TRUE(settled) << t.dump();
 
   // Columns 10 to 18 of rows 2 to 9: the control entries, then the files
   // sorted, lower-cased and without their extensions.
