@@ -53,6 +53,16 @@ class ProgramWatcher {
   ProgramWatcher(pid_t pid, Fd& output, Screen& screen, ProcessWatch& watch)
       : pid_(pid), output_(output), screen_(screen), watch_(watch),
         end_(openEndDescriptor(pid)) {}
+  // Left early (the screen could not be shown): the program goes too,
+  // so that no child is left running or unreaped.
+  ~ProgramWatcher() {
+    if (reaped_) return;
+    runningGroup = 0;
+    ::kill(-pid_, SIGKILL);
+    reap(pid_);
+  }
+  ProgramWatcher(const ProgramWatcher&) = delete;
+  ProgramWatcher& operator=(const ProgramWatcher&) = delete;
 
   bool run() {
     while (!hasEnded(pid_)) pollOnce();
@@ -63,6 +73,7 @@ class ProgramWatcher {
     show(text_.rest());
     runningGroup = 0;
     reap(pid_);
+    reaped_ = true;
     return stopped_;
   }
 
@@ -136,6 +147,7 @@ class ProgramWatcher {
   ProgramOutput text_;
   bool stopped_ = false;
   bool inputGone_ = false;
+  bool reaped_ = false;
   std::optional<Clock::time_point> killAt_;
 };
 

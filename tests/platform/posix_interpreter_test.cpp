@@ -27,6 +27,7 @@ class TestWatch : public ProcessWatch {
   int shown = 0;
   pid_t groupSeen = 0;
   pid_t groupOfProgram = 0;  // the process group the running program is in
+  bool terminalFails = false;  // showing output throws, as a lost terminal may
 
   int inputFd() override { return fd; }
   bool inputReady() override {
@@ -34,6 +35,7 @@ class TestWatch : public ProcessWatch {
     return ::read(fd, &c, 1) == 1 && c == 'x';
   }
   void outputShown() override {
+    if (terminalFails) throw OperationFailed("terminal lost");
     ++shown;
     groupSeen = PosixInterpreter::runningGroup();
     groupOfProgram = ::getpgid(groupSeen);
@@ -109,7 +111,8 @@ TEST_F(PosixInterpreterTest, ShellCharactersInANameNeverStartACommand) {
 TEST_F(PosixInterpreterTest, ALowerCaseNamePlaysTheFileOnDisk) {
   dir.write("SONG.WAV", "");
   interpreter.run("rec song.wav /v:10");
-  EXPECT_EQ(log(), "[SONG.WAV]\n[/v:10]\n");
+  interpreter.run("REC Song.Wav");
+  EXPECT_EQ(log(), "[SONG.WAV]\n[/v:10]\n[SONG.WAV]\n") << "a program name in capitals is tried lower-cased";
 }
 
 TEST_F(PosixInterpreterTest, AProgramThatCannotRunLeavesAMessage) {
@@ -150,6 +153,14 @@ TEST_F(PosixInterpreterTest, OutputAndErrorsAppearOnTheScreenUnlessRedirected) {
   EXPECT_EQ(row(2), "oops");
   EXPECT_EQ(row(3), "");
   EXPECT_EQ(dir.read("out.txt"), "one\ntwo\n");
+}
+
+TEST_F(PosixInterpreterTest, AFailureWhileAProgramRunsEndsTheProgram) {
+  program("chatty", "echo hello; exec sleep 30");
+  watch.terminalFails = true;
+  EXPECT_THROW(interpreter.run("chatty"), OperationFailed);
+  EXPECT_EQ(PosixInterpreter::runningGroup(), 0);
+  // The fixture's end finds no child left.
 }
 
 TEST_F(PosixInterpreterTest, StandardInputIsTheNullDeviceOrTheInputFile) {
