@@ -178,8 +178,8 @@ TEST_F(Interpreter, WordsReachTheProgramExactlyAsArguments) {
 TEST_F(Interpreter, AnArgumentNamesTheFileOnDiskInAnyCase) {
   p.files = {{"SONG.WAV", ""}, {"Tune.Mid", ""}, {"exact.wav", ""}, {"EXACT.WAV", ""}};
   p.runCommandLine("play song.wav tune.mid EXACT.WAV exact.wav other.wav");
-  EXPECT_EQ(p.spawned, (std::vector<Argv>{
-                           {"play", "SONG.WAV", "Tune.Mid", "EXACT.WAV", "exact.wav", "other.wav"}}));
+  const Argv expected = {"play", "SONG.WAV", "Tune.Mid", "EXACT.WAV", "exact.wav", "other.wav"};
+  EXPECT_EQ(p.spawned, std::vector<Argv>{expected});
 }
 
 TEST_F(Interpreter, AMissingCommandLeavesAMessageAndTheBatchGoesOn) {

@@ -112,7 +112,8 @@ TEST_F(PosixInterpreterTest, ALowerCaseNamePlaysTheFileOnDisk) {
   dir.write("SONG.WAV", "");
   interpreter.run("rec song.wav /v:10");
   interpreter.run("REC Song.Wav");
-  EXPECT_EQ(log(), "[SONG.WAV]\n[/v:10]\n[SONG.WAV]\n") << "a program name in capitals is tried lower-cased";
+  EXPECT_EQ(log(), "[SONG.WAV]\n[/v:10]\n[SONG.WAV]\n")
+      << "a program name in capitals is tried lower-cased";
 }
 
 TEST_F(PosixInterpreterTest, AProgramThatCannotRunLeavesAMessage) {
