@@ -284,7 +284,10 @@ void TerminalPlatform::waitForTick() {
   present();
   const timespec ts = now(CLOCK_REALTIME);
   const long intoHundredth = (ts.tv_nsec / 1'000'000) % 10;
-  pollInputs(false, 10 - intoHundredth);
+  // Keys are taken in as they arrive, so that their timing still tells a
+  // lone Esc from the start of a sequence after the pause.
+  pollInputs(true, 10 - intoHundredth);
+  readTerminal();
   joystick_.pump(monotonicSeconds());
 }
 
