@@ -36,6 +36,9 @@ enum class RecoveryPoint { None, PlayerChoice, InformationText, FileList };
 inline constexpr int kMaxEntries = 4464;
 inline constexpr int kBlankEntries = 23;
 
+// What the menu window's own text left on each row (menu/window_rows.cpp).
+struct DrawnRows;
+
 struct JoystickThresholds {
   int xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
 };
@@ -68,6 +71,9 @@ struct State {
 
   RecoveryPoint armed = RecoveryPoint::None;
   int exitStatus = 0;
+
+  // Kept by the menu window between redraws; made on its first redraw.
+  std::shared_ptr<DrawnRows> drawnRows;
 
   // Results of the last key wait.
   std::string key;

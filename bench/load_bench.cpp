@@ -44,7 +44,7 @@ void BM_DrawMenuRows(benchmark::State& state) {
   for (auto _ : state) {
     ctx.state.cursor = ctx.state.cursor % ctx.state.entryCount + 1;
     drawMenuRows(platform.screen(), ctx.state);
-    rememberMenuRows(platform.screen());
+    rememberMenuRows(platform.screen(), ctx.state);
   }
 }
 BENCHMARK(BM_DrawMenuRows);

@@ -77,7 +77,7 @@ Step redraw(Context& ctx) {
     markQuietly(screen, name);
   else
     markAnnounced(screen, s.colours, name);
-  rememberMenuRows(screen);
+  rememberMenuRows(screen, s);
   pacingPause(ctx);
   return handOver(s);
 }

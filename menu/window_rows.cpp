@@ -13,6 +13,8 @@ constexpr int kTrailingBlanks = 7;
 // No screen cell holds it: the screen decodes nothing beyond U+10FFFF.
 constexpr Cell kNotOurs{static_cast<char32_t>(0x110000), 0};
 
+}  // namespace
+
 // What the window's own text showed on each row at the end of the last
 // redraw on `screen` since its last clear: `width` cells from column 10,
 // kNotOurs where another writer's text stood among them.
@@ -24,13 +26,11 @@ struct DrawnRows {
   std::array<std::array<bool, kRowCells>, kMenuRows> othersText{};
 };
 
-// The program state has no place for the window's own record, so one record
-// serves the screen drawn on last; another screen or a clear starts afresh.
-// A record that outlived its screen can do no harm, as only cells that
-// still show its text are blanked.
-DrawnRows& drawnRows() {
-  static DrawnRows rows;
-  return rows;
+namespace {
+
+DrawnRows& drawnRows(State& state) {
+  if (!state.drawnRows) state.drawnRows = std::make_shared<DrawnRows>();
+  return *state.drawnRows;
 }
 
 void forgetIfStale(DrawnRows& drawn, const Screen& screen) {
@@ -107,8 +107,8 @@ std::string_view shownName(const std::string& entry) {
   return firstCells(displayedName(entry), kRowCells, cells);
 }
 
-void drawMenuRows(Screen& screen, const State& state) {
-  DrawnRows& drawn = drawnRows();
+void drawMenuRows(Screen& screen, State& state) {
+  DrawnRows& drawn = drawnRows(state);
   forgetIfStale(drawn, screen);
   std::string text;
   text.reserve(kColumns * 4);
@@ -118,8 +118,8 @@ void drawMenuRows(Screen& screen, const State& state) {
             text);
 }
 
-void rememberMenuRows(const Screen& screen) {
-  DrawnRows& drawn = drawnRows();
+void rememberMenuRows(const Screen& screen, State& state) {
+  DrawnRows& drawn = drawnRows(state);
   assert(drawn.screen == &screen && "remembering rows that were not drawn");
   for (int k = 0; k < kMenuRows; ++k)
     for (int c = 0; c < drawn.width[k]; ++c)

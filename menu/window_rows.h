@@ -31,10 +31,10 @@ std::string_view firstCells(std::string_view text, int cells, int& counted);
 std::string_view shownName(const std::string& entry);
 
 /// Writes rows 24 down to 2 through the screen path in the colour in force.
-void drawMenuRows(Screen& screen, const State& state);
+void drawMenuRows(Screen& screen, State& state);
 
 /// Remembers what rows 2 to 24 show of the window's text; called once the
 /// cursor entry has been marked.
-void rememberMenuRows(const Screen& screen);
+void rememberMenuRows(const Screen& screen, State& state);
 
 }  // namespace soundmenu
