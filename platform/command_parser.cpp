@@ -72,17 +72,16 @@ ParsedCommand parseCommand(std::string_view line) {
       continue;
     }
     Redirection r;
-    std::string op(1, c);
     ++i;
     if (c == '>' && i < line.size() && line[i] == '>') {
       r.append = true;
-      op = ">>";
       ++i;
     }
+    const std::string_view op = r.append ? ">>" : c == '>' ? ">" : "<";
     while (i < line.size() && isBlank(line[i])) ++i;
     r.target = readTarget(line, i);
     if (r.target.empty()) {
-      if (cmd.missingTarget.empty()) cmd.missingTarget = op;
+      if (cmd.missingTarget.empty()) cmd.missingTarget = std::string(op);
       continue;
     }
     (c == '<' ? cmd.input : cmd.output) = r;

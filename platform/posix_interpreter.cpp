@@ -6,6 +6,7 @@
 #include <poll.h>
 
 #include "platform/command_interpreter.h"
+#include "platform/posix_host_files.h"
 #include "platform/posix_io.h"
 #include "platform/posix_program.h"
 
@@ -21,33 +22,17 @@ class PosixHost : public InterpreterHost {
   void beginRun() { stopped_ = false; }
 
   std::vector<std::string> listDirectory() override {
-    return posix::listDirectory(files_.directory());
+    return files_.listDirectory();
   }
-
   std::optional<std::string> resolve(std::string_view name) override {
     return files_.resolve(name);
   }
-
   std::optional<std::string> readFile(std::string_view name) override {
-    const std::optional<std::string> onDisk = files_.resolve(name);
-    if (!onDisk) return std::nullopt;
-    const posix::Fd fd(posix::openForReading(pathOf(*onDisk)));
-    if (!fd.valid()) return std::nullopt;
-    std::string data;
-    char buffer[8192];
-    for (;;) {
-      const long n = posix::readSome(fd.get(), buffer, sizeof buffer);
-      if (n < 0) return std::nullopt;
-      if (n == 0) return data;
-      data.append(buffer, static_cast<std::size_t>(n));
-    }
+    return files_.readFile(name);
   }
-
-  bool writeFile(std::string_view name, std::string_view bytes, bool append) override {
-    if (!posix::staysInDirectory(name)) return false;
-    const std::string onDisk = files_.resolve(name).value_or(std::string(name));
-    const posix::Fd fd(posix::openForWriting(pathOf(onDisk), append));
-    return fd.valid() && posix::writeAll(fd.get(), bytes) == 0;
+  bool writeFile(std::string_view name, std::string_view bytes,
+                 bool append) override {
+    return files_.writeFile(name, bytes, append);
   }
 
   SpawnOutcome spawn(const ProgramRun& run) override {
@@ -75,10 +60,6 @@ class PosixHost : public InterpreterHost {
   }
 
  private:
-  std::string pathOf(const std::string& name) const {
-    return posix::pathIn(files_.directory(), name);
-  }
-
   bool inputAsksToStop() {
     const int fd = watch_.inputFd();
     if (fd < 0) return false;
@@ -88,7 +69,7 @@ class PosixHost : public InterpreterHost {
   }
 
   Screen& screen_;
-  PosixFiles& files_;
+  PosixHostFiles files_;
   ProcessWatch& watch_;
   bool stopped_ = false;
 };
