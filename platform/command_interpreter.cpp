@@ -261,8 +261,9 @@ class Run {
   void startProgram(const ParsedCommand& cmd, const Streams& s) {
     const std::string& name = cmd.words[0];
     // A batch file runs from the current directory only.
+    // A name of nothing but quotes names no program.
     const SpawnOutcome outcome =
-        endsWithBat(name)
+        endsWithBat(name) || name.empty()
             ? SpawnOutcome::NotFound
             : host_.spawn({resolvedArguments(cmd.words), s.input, s.output});
     switch (outcome) {

@@ -198,6 +198,12 @@ TEST_F(Interpreter, AMissingBatchFileIsACommandNotFound) {
             (std::vector<std::string>{"soundmenu: kelotemp.bat: command not found\r\n"}));
 }
 
+TEST_F(Interpreter, AnEmptyQuotedNameStartsNoProgram) {
+  p.runCommandLine("\"\" song.wav");
+  EXPECT_TRUE(p.spawned.empty());
+  EXPECT_EQ(p.consoleOutput, (std::vector<std::string>{"soundmenu: : command not found\r\n"}));
+}
+
 TEST_F(Interpreter, ALineOverTheLimitFailsButABatchLineOfAnyLengthRuns) {
   VirtualInterpreterHost host(p);
   const std::string longest = "play " + std::string(119, 'x');
