@@ -3,6 +3,7 @@
 #   make demo     build the program and start it in a directory of demo sounds
 #   make test     build with the sanitizers and run every test
 #   make bench    build and run the benchmarks
+#   make fuzz     build the fuzz targets with clang and run each a minute
 #   make install  install the program and its manual page (PREFIX=/usr/local)
 #   make clean    remove the build trees and the demo directory
 
@@ -10,22 +11,39 @@ PREFIX ?= /usr/local
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 TEST_TIMEOUT ?= 300
 
+FUZZ_SECONDS ?= 60
+CI_FUZZ_SECONDS ?= 20
+FUZZERS := line_reader_fuzz item_reader_fuzz key_decoder_fuzz \
+  joystick_decoder_fuzz command_interpreter_fuzz
+
 TEST_DIR := build/test
+FUZZ_DIR := build/fuzz
 RELEASE_DIR := build/release
 DEMO_DIR := demo
 
-.PHONY: all deps test release demo bench install clean
+.PHONY: all deps test unit-tests fuzz release demo bench install clean
 
 all: release
 
 deps:
 	tools/install-deps.sh
 
-test: deps
+test: deps unit-tests
+	$(MAKE) fuzz FUZZ_SECONDS=$(CI_FUZZ_SECONDS)
+
+unit-tests: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DSOUNDMENU_TESTS=ON -DSOUNDMENU_SANITIZERS=ON
 	cmake --build $(TEST_DIR)
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j$(JOBS) --timeout $(TEST_TIMEOUT)
+
+# The fuzz targets need clang's libFuzzer; `make test` runs each briefly so
+# that a finding, once made, stays found.
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSOUNDMENU_FUZZ=ON -DSOUNDMENU_TESTS=OFF
+	cmake --build $(FUZZ_DIR) --target $(FUZZERS)
+	tools/run-fuzzers.sh $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS) $(FUZZERS)
 
 # One release tree serves the demo, the benchmarks and the install.
 release: deps
@@ -45,5 +63,5 @@ install: release
 	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(TEST_DIR) $(RELEASE_DIR) $(DEMO_DIR)
+	rm -rf $(TEST_DIR) $(RELEASE_DIR) $(FUZZ_DIR) $(DEMO_DIR)
 	rmdir build 2>/dev/null || true

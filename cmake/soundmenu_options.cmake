@@ -6,7 +6,10 @@ function(soundmenu_set_options target)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
   if(SOUNDMENU_FUZZ)
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    # Coverage for libFuzzer and the sanitizers in every library a target
+    # links, not only in the target itself.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()
 

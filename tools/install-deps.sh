@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build g++ make pkg-config
   libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
   sox  # the "play" player and the demo's sound generator
+  clang libclang-rt-14-dev  # the fuzz targets (libFuzzer)
+  valgrind  # the memory check of the long run
 )
 
 missing=()
