@@ -1,0 +1,255 @@
+// Whole-process figures of the real binary in an 80x25 pseudo-terminal
+// (TERM=xterm-256color), in a directory of a full menu's worth of names:
+//  - time from exec to the first complete menu frame (cursor shown on row 2
+//    column 10, row 24 showing its entry), rebuilding "all.fls" and with it
+//    already there;
+//  - peak resident memory after that frame;
+//  - processor time and wake-ups while the menu idles;
+//  - bytes sent and time to the frame's last byte for Down, PgDn and End,
+//    each after the pacing pause of the one before is over;
+//  - the rebuild's two command lines through the real interpreter host.
+// Each figure is taken over several starts; the report gives minimum,
+// median and maximum, and the target the median must stay under.
+//
+//   soundmenu_process_bench [--runs N] [--idle SECONDS] [path/to/soundmenu]
+//
+// Without a path it runs the soundmenu built next to it (../app/soundmenu).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/process_fixture.h"
+#include "bench/process_proc.h"
+#include "bench/process_pty.h"
+#include "bench/process_sort.h"
+#include "bench/process_stats.h"
+
+namespace soundmenu::bench {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartDeadline = 10s;
+// Longer than the pacing pause (0.3 s) with room for a busy machine.
+constexpr auto kAfterKey = 700ms;
+constexpr int kMenuRows = 23;
+constexpr int kPageLines = 22;
+
+struct Options {
+  std::string binary;
+  int runs = 10;
+  double idleSeconds = 10;
+};
+
+double msBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+std::string binaryNextToUs() {
+  const auto self = std::filesystem::read_symlink("/proc/self/exe");
+  return (self.parent_path().parent_path() / "app" / "soundmenu").string();
+}
+
+Options parseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--runs" && i + 1 < argc) {
+      o.runs = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--idle" && i + 1 < argc) {
+      o.idleSeconds = std::atof(argv[++i]);
+    } else if (!arg.empty() && arg[0] != '-') {
+      o.binary = arg;
+    } else {
+      throw std::invalid_argument("usage: soundmenu_process_bench [--runs N] [--idle SECONDS] [soundmenu]");
+    }
+  }
+  if (o.binary.empty()) o.binary = binaryNextToUs();
+  return o;
+}
+
+// Row `row` shows `name` from column 10 (blanks for a blank entry).
+bool showsEntry(const ProcessPty& t, int row, const std::string& name) {
+  const std::string text = t.rowText(row).substr(9);
+  if (name.empty()) return text.starts_with("        ");
+  return text.starts_with(name) && text[name.size()] == ' ';
+}
+
+// The menu with entry `cursor` on top, every row drawn, the cursor shown
+// where a screen reader expects it.
+ProcessPty::Predicate menuAt(const SoundDirectory& dir, int cursor) {
+  return [&dir, cursor](const ProcessPty& t) {
+    return t.cursorVisible() && t.cursor() == std::make_pair(2, 10) &&
+           showsEntry(t, 2, dir.shownEntry(cursor)) &&
+           showsEntry(t, 24, dir.shownEntry(cursor + kMenuRows - 1));
+  };
+}
+
+std::size_t bytesSince(const ProcessPty& t, std::size_t firstChunk) {
+  std::size_t bytes = 0;
+  for (std::size_t i = firstChunk; i < t.chunks().size(); ++i) bytes += t.chunks()[i].bytes;
+  return bytes;
+}
+
+class Session {
+ public:
+  Session(const Options& o, const SoundDirectory& dir)
+      : dir_(dir),
+        pty_({o.binary}, dir.path(),
+             {{"TERM", "xterm-256color"},
+              // No joystick, whatever the machine has.
+              {"SOUNDMENU_JOYSTICK", (dir.path() / "no-joystick").string()}}) {}
+
+  ProcessPty& pty() { return pty_; }
+
+  // Milliseconds from the fork to the chunk that completed the first frame.
+  double waitForFirstFrame() {
+    if (!pty_.readUntil(menuAt(dir_, 1), Clock::now() + kStartDeadline))
+      throw std::runtime_error("no menu frame within the deadline");
+    return msBetween(pty_.started(), pty_.chunks().back().at);
+  }
+
+  // Home, then Enter on Exit; the program must end with status 0.
+  void exitFromMenu(bool onExitAlready) {
+    if (!onExitAlready) {
+      pty_.pressKey(VTERM_KEY_HOME);
+      pty_.readFor(pty_.lastSent() + kAfterKey);
+    }
+    pty_.pressKey(VTERM_KEY_ENTER);
+    const int status = pty_.waitForExit(Clock::now() + kStartDeadline);
+    if (status != 0) throw std::runtime_error("exit status " + std::to_string(status));
+  }
+
+ private:
+  const SoundDirectory& dir_;
+  ProcessPty pty_;
+};
+
+struct Figures {
+  Series rebuildFrame{"first frame, rebuilding all.fls", "ms", 40, {}};
+  Series existingFrame{"first frame, all.fls there", "ms", 20, {}};
+  Series rebuildPeak{"peak resident after frame, rebuilding", "MB", 4, {}};
+  Series existingPeak{"peak resident after frame, all.fls there", "MB", 4, {}};
+  Series existingAnon{"  of it anonymous (RssAnon)", "MB", {}, {}};
+  Series existingFile{"  of it mapped files (RssFile)", "MB", {}, {}};
+  Series idleProcessor{"processor time idling (utime+stime)", "s", 0.1, {}};
+  Series idleRun{"time on a processor idling (schedstat)", "s", 0.1, {}};
+  Series idleWakeups{"wake-ups idling", "count", {}, {}};
+  Series idleBytes{"bytes sent idling", "bytes", {}, {}};
+  Series keyBytes[3] = {{"bytes for Down", "bytes", 400, {}},
+                        {"bytes for PgDn", "bytes", {}, {}},
+                        {"bytes for End", "bytes", {}, {}}};
+  Series keyMs[3] = {{"key to last byte of frame, Down", "ms", {}, {}},
+                     {"key to last byte of frame, PgDn", "ms", {}, {}},
+                     {"key to last byte of frame, End", "ms", {}, {}}};
+  Series dirMs{"interpreter: dir /b > a.fls", "ms", {}, {}};
+  Series sortMs{"interpreter: sort <a.fls>all.fls", "ms", {}, {}};
+};
+
+double mb(long kb) { return static_cast<double>(kb) / 1024.0; }
+double peakMb(pid_t pid) { return mb(readProcess(pid).peakResidentKb); }
+
+void runRebuildStart(const Options& o, const SoundDirectory& dir, Figures& f) {
+  dir.removeFileList();
+  Session s(o, dir);
+  f.rebuildFrame.values.push_back(s.waitForFirstFrame());
+  f.rebuildPeak.values.push_back(peakMb(s.pty().pid()));
+  s.exitFromMenu(true);
+  if (!dir.hasFileList()) throw std::runtime_error("the rebuild left no all.fls");
+}
+
+void measureIdle(ProcessPty& t, double seconds, Figures& f) {
+  t.readFor(Clock::now() + kAfterKey);  // the first frame's pause is over
+  const std::size_t first = t.chunks().size();
+  const ProcessReading before = readProcess(t.pid());
+  t.readFor(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                               std::chrono::duration<double>(seconds)));
+  const ProcessReading after = readProcess(t.pid());
+  f.idleProcessor.values.push_back(after.processorSeconds - before.processorSeconds);
+  f.idleRun.values.push_back(after.runSeconds - before.runSeconds);
+  f.idleWakeups.values.push_back(static_cast<double>(after.wakeups - before.wakeups));
+  f.idleBytes.values.push_back(static_cast<double>(bytesSince(t, first)));
+}
+
+// Sends one key and reads until its pause is surely over; the frame is
+// everything that came meanwhile, since nothing is sent during the pause.
+void measureKey(ProcessPty& t, VTermKey key, const ProcessPty::Predicate& shown,
+                Series& bytes, Series& ms) {
+  const std::size_t first = t.chunks().size();
+  t.pressKey(key);
+  const Clock::time_point sent = t.lastSent();
+  t.readFor(sent + kAfterKey);
+  if (t.chunks().size() == first || !shown(t))
+    throw std::runtime_error("the key did not give the expected menu");
+  bytes.values.push_back(static_cast<double>(bytesSince(t, first)));
+  ms.values.push_back(msBetween(sent, t.chunks().back().at));
+}
+
+void runExistingStart(const Options& o, const SoundDirectory& dir, Figures& f) {
+  Session s(o, dir);
+  ProcessPty& t = s.pty();
+  f.existingFrame.values.push_back(s.waitForFirstFrame());
+  const ProcessReading afterFrame = readProcess(t.pid());
+  f.existingPeak.values.push_back(mb(afterFrame.peakResidentKb));
+  f.existingAnon.values.push_back(mb(afterFrame.anonymousKb));
+  f.existingFile.values.push_back(mb(afterFrame.fileKb));
+  measureIdle(t, o.idleSeconds, f);
+  const VTermKey keys[3] = {VTERM_KEY_DOWN, VTERM_KEY_PAGEDOWN, VTERM_KEY_END};
+  const int cursors[3] = {2, 2 + kPageLines, dir.entryCount()};
+  for (int k = 0; k < 3; ++k)
+    measureKey(t, keys[k], menuAt(dir, cursors[k]), f.keyBytes[k], f.keyMs[k]);
+  s.exitFromMenu(false);
+}
+
+void runInterpreter(const SoundDirectory& dir, Figures& f) {
+  const RebuildCommandTimes times = timeRebuildCommands(dir.path());
+  f.dirMs.values.push_back(times.dirMs);
+  f.sortMs.values.push_back(times.sortMs);
+}
+
+void report(const Options& o, const Figures& f) {
+  std::printf("soundmenu whole-process figures: %d runs, %d names, 80x25 xterm-256color, "
+              "%.0f s idle, %ld processors\n  %s\n\n",
+              o.runs, kFullMenuNames, o.idleSeconds, sysconf(_SC_NPROCESSORS_ONLN),
+              o.binary.c_str());
+  printHeading();
+  for (const Series* s : {&f.rebuildFrame, &f.existingFrame, &f.rebuildPeak, &f.existingPeak,
+                          &f.existingAnon, &f.existingFile, &f.idleProcessor, &f.idleRun, &f.idleWakeups, &f.idleBytes})
+    printSeries(*s);
+  for (int k = 0; k < 3; ++k) printSeries(f.keyBytes[k]);
+  for (int k = 0; k < 3; ++k) printSeries(f.keyMs[k]);
+  printSeries(f.dirMs);
+  printSeries(f.sortMs);
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  const Options o = parseOptions(argc, argv);
+  if (access(o.binary.c_str(), X_OK) != 0)
+    throw std::runtime_error("cannot run " + o.binary + " (give its path)");
+  const SoundDirectory dir;
+  Figures f;
+  for (int i = 0; i < o.runs; ++i) runRebuildStart(o, dir, f);
+  for (int i = 0; i < o.runs; ++i) runExistingStart(o, dir, f);
+  for (int i = 0; i < o.runs; ++i) runInterpreter(dir, f);
+  report(o, f);
+  return 0;
+}
+
+}  // namespace soundmenu::bench
+
+int main(int argc, char** argv) {
+  try {
+    return soundmenu::bench::run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "soundmenu_process_bench: %s\n", e.what());
+    return 1;
+  }
+}

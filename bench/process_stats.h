@@ -1,0 +1,45 @@
+// One measured figure over several runs, and the line that reports it:
+// minimum and median (the figures we hold to a target), then maximum.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace soundmenu::bench {
+
+struct Series {
+  std::string label;
+  std::string unit;
+  std::optional<double> target;  // the median must stay under it
+  std::vector<double> values;
+
+  double min() const { return *std::min_element(values.begin(), values.end()); }
+  double max() const { return *std::max_element(values.begin(), values.end()); }
+  double median() const {
+    std::vector<double> v = values;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
+};
+
+inline void printHeading() {
+  std::printf("%-50s %10s %10s %10s %10s\n", "", "min", "median", "max", "target");
+}
+
+inline void printSeries(const Series& s) {
+  const std::string label = s.label + " (" + s.unit + ")";
+  if (s.values.empty()) {
+    std::printf("%-50s %10s\n", label.c_str(), "no value");
+    return;
+  }
+  std::printf("%-50s %10.3f %10.3f %10.3f", label.c_str(), s.min(), s.median(), s.max());
+  if (s.target)
+    std::printf(" %10.3g  %s", *s.target, s.median() < *s.target ? "ok" : "MISSED");
+  std::printf("\n");
+}
+
+}  // namespace soundmenu::bench
