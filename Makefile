@@ -21,7 +21,7 @@ FUZZ_DIR := build/fuzz
 RELEASE_DIR := build/release
 DEMO_DIR := demo
 
-.PHONY: all deps test unit-tests fuzz release demo bench install clean
+.PHONY: all deps test unit-tests fuzz release demo bench procbench install clean
 
 all: release
 
@@ -58,6 +58,10 @@ demo: release
 bench: release
 	cmake --build $(RELEASE_DIR) --target soundmenu_bench
 	$(RELEASE_DIR)/bench/soundmenu_bench
+
+procbench: release
+	cmake --build $(RELEASE_DIR) --target soundmenu_process_bench
+	$(RELEASE_DIR)/bench/soundmenu_process_bench
 
 install: release
 	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
