@@ -24,6 +24,10 @@ class ProcessWatch {
   virtual bool inputReady() = 0;
   // Output was written through the console path: show it now.
   virtual void outputShown() = 0;
+  // A descriptor that becomes readable when the terminal needs attention
+  // while a program runs (a resize), -1 for none; wakeReady() answers it.
+  virtual int wakeFd() { return -1; }
+  virtual void wakeReady() {}
 };
 
 class PosixInterpreter {

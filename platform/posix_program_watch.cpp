@@ -79,7 +79,7 @@ class ProgramWatcher {
 
  private:
   void pollOnce() {
-    pollfd fds[3];
+    pollfd fds[4];
     nfds_t count = 0;
     const auto add = [&](int fd) {
       if (fd < 0) return -1;
@@ -89,7 +89,9 @@ class ProgramWatcher {
     const int output = add(output_.get());
     const int input = add(stopped_ || inputGone_ ? -1 : watch_.inputFd());
     add(end_.get());
+    const int wake = add(watch_.wakeFd());
     if (::poll(fds, count, timeoutMs()) > 0) {
+      if (wake >= 0 && fds[wake].revents != 0) watch_.wakeReady();
       if (output >= 0 && fds[output].revents != 0) showOutput();
       if (input >= 0 && fds[input].revents != 0) inputArrived(fds[input].revents);
     }

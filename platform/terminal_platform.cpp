@@ -311,6 +311,14 @@ bool TerminalPlatform::inputReady() {
 
 void TerminalPlatform::outputShown() { present(); }
 
+int TerminalPlatform::wakeFd() { return signals_.wakeFd(); }
+
+// A resize while a player runs repaints at once, not at its next output.
+void TerminalPlatform::wakeReady() {
+  signals_.drain();
+  present();
+}
+
 // --- files ------------------------------------------------------------------------
 
 std::unique_ptr<ReadStream> TerminalPlatform::openRead(std::string_view name) {

@@ -79,6 +79,8 @@ class TerminalPlatform : public Platform,
   int inputFd() override;
   bool inputReady() override;
   void outputShown() override;
+  int wakeFd() override;
+  void wakeReady() override;
 
   void takeOver();
   void present();
