@@ -28,8 +28,10 @@ all: release
 deps:
 	tools/install-deps.sh
 
-test: deps unit-tests
+# The fuzz targets run first, so that ctest's summary closes the output.
+test: deps
 	$(MAKE) fuzz FUZZ_SECONDS=$(CI_FUZZ_SECONDS)
+	$(MAKE) unit-tests
 
 unit-tests: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
