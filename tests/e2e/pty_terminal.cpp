@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -154,6 +156,7 @@ bool PtyTerminal::pump(std::chrono::milliseconds timeout) {
   char buffer[4096];
   const ssize_t n = read(master_, buffer, sizeof buffer);
   if (n > 0) {
+    output_.append(buffer, static_cast<size_t>(n));
     vterm_input_write(vterm_, buffer, static_cast<size_t>(n));
     vterm_screen_flush_damage(screen_);
     return true;
@@ -208,9 +211,33 @@ bool PtyTerminal::waitForText(int row, std::string_view text,
       deadline);
 }
 
+bool PtyTerminal::waitForOutput(std::string_view text, std::size_t from,
+                                std::chrono::milliseconds deadline) {
+  return waitFor(
+      [text, from](const PtyTerminal& t) {
+        return t.output().size() > from && t.output().find(text, from) != std::string::npos;
+      },
+      deadline);
+}
+
 bool PtyTerminal::waitForExit(std::chrono::milliseconds deadline) {
   // Its last output is in the terminal before it ends; waitFor reads it all.
   return waitFor([](const PtyTerminal& t) { return !t.running(); }, deadline);
+}
+
+bool PtyTerminal::asleep() const {
+  if (!running()) return false;
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+  std::ostringstream text;
+  text << in.rdbuf();
+  // "pid (name) state ...": the name may hold blanks and parentheses.
+  const std::string stat = text.str();
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+}
+
+bool PtyTerminal::waitUntilAsleep(std::chrono::milliseconds deadline) {
+  return waitFor([](const PtyTerminal& t) { return t.asleep(); }, deadline);
 }
 
 VTermScreenCell PtyTerminal::screenCell(int row, int column) const {

@@ -68,6 +68,10 @@ class PtyTerminal {
                    std::chrono::milliseconds deadline = kDefaultDeadline);
   // Pumps output until the program has ended and its output is all read.
   bool waitForExit(std::chrono::milliseconds deadline = kDefaultDeadline);
+  // Pumps output until the bytes after the first `from` of output() hold
+  // `text`: for writes that leave the picture as it was.
+  bool waitForOutput(std::string_view text, std::size_t from,
+                     std::chrono::milliseconds deadline = kDefaultDeadline);
 
   // --- the picture ----------------------------------------------------------
   int rows() const { return rows_; }
@@ -88,12 +92,19 @@ class PtyTerminal {
   bool cursorVisible() const { return cursorVisible_; }
   bool alternateScreenActive() const { return altScreen_; }
   bool alternateScreenWasUsed() const { return altScreenUsed_; }
+  // Every byte the program has written so far, as it came.
+  const std::string& output() const { return output_; }
 
   // Sets the terminal's size (the program gets SIGWINCH) and the emulator's.
   void resize(int rows, int columns);
 
   // --- the process ----------------------------------------------------------
   bool running() const { return !status_.has_value(); }
+  // The program is asleep in the kernel, as while it waits for input (or
+  // for a program it started); false once it has ended.
+  bool asleep() const;
+  // Pumps output until the program is asleep.
+  bool waitUntilAsleep(std::chrono::milliseconds deadline = kDefaultDeadline);
   // The exit status, 128 + the signal for a program killed by one; nothing
   // while it runs.
   std::optional<int> exitStatus() const { return status_; }
@@ -111,6 +122,7 @@ class PtyTerminal {
   pid_t pid_ = -1;
   int master_ = -1;
   bool outputEnded_ = false;
+  std::string output_;
   std::optional<int> status_;
   int rows_;
   int columns_;

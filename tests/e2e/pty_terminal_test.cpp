@@ -49,6 +49,16 @@ TEST(PtyTerminal, FollowsTheCursorAndItsVisibility) {
   EXPECT_EQ(t.cursor(), std::make_pair(1, 1));
 }
 
+TEST(PtyTerminal, KeepsTheOutputSoThatARewriteOfTheSameTextIsSeen) {
+  PtyTerminal t(shell("stty -echo; printf same; read x; printf '\\rsame'; read y"));
+  ASSERT_TRUE(t.waitForText(1, "same")) << t.dump();
+  const std::size_t mark = t.output().size();
+  EXPECT_FALSE(t.waitForOutput("same", mark, std::chrono::milliseconds(200)));
+  t.send("\r");
+  EXPECT_TRUE(t.waitForOutput("same", mark)) << t.output();
+  EXPECT_EQ(t.rowText(1).substr(0, 5), "same ") << "the picture is as it was";
+}
+
 TEST(PtyTerminal, TellsTheExitStatusAndWhetherTheAlternateScreenWasLeft) {
   const struct {
     const char* script;
@@ -115,6 +125,18 @@ TEST(PtyTerminal, StartsInTheGivenDirectoryWithTheGivenEnvironment) {
   ASSERT_TRUE(t.waitForExit());
   EXPECT_NE(t.dump().find(dir.path().string() + "|vt100|hello"), std::string::npos)
       << t.dump();
+}
+
+TEST(PtyTerminal, TellsWhetherTheProgramIsAsleep) {
+  PtyTerminal busy(shell("printf go; while :; do :; done"));
+  ASSERT_TRUE(busy.waitForText(1, "go")) << busy.dump();
+  EXPECT_FALSE(busy.asleep());
+
+  PtyTerminal waiting(shell("read x"));
+  EXPECT_TRUE(waiting.waitUntilAsleep());
+  waiting.send("\r");
+  ASSERT_TRUE(waiting.waitForExit());
+  EXPECT_FALSE(waiting.asleep());
 }
 
 TEST(PtyTerminal, AWaitGivesUpAtItsDeadline) {

@@ -1,0 +1,62 @@
+#include "tests/e2e/menu_picture.h"
+
+namespace soundmenu::e2e {
+
+namespace {
+
+constexpr int kRow = 2;
+constexpr int kNameColumn = 10;
+constexpr int kBlanksAfterName = 7;
+
+bool highlighted(const PtyTerminal& t, int column) {
+  const CellAttributes a = t.attributes(kRow, column);
+  return a.blink && a.reverse;
+}
+
+bool plain(const PtyTerminal& t, int column) {
+  const CellAttributes a = t.attributes(kRow, column);
+  return !a.blink && !a.reverse;
+}
+
+}  // namespace
+
+bool showsEntry(const PtyTerminal& t, std::string_view name, Mark mark) {
+  const int length = static_cast<int>(name.size());
+  if (t.textAt(kRow, kNameColumn - 2, length + 2 + kBlanksAfterName) !=
+      "  " + std::string(name) + std::string(kBlanksAfterName, ' '))
+    return false;
+  if (t.cursor() != std::make_pair(kRow, kNameColumn) || !t.cursorVisible()) return false;
+  for (int c = kNameColumn - 2; c < kNameColumn + length + kBlanksAfterName; ++c) {
+    const bool inName = c >= kNameColumn && c < kNameColumn + length;
+    const bool wanted = inName && mark == Mark::Announced;
+    if (wanted ? !highlighted(t, c) : !plain(t, c)) return false;
+  }
+  return true;
+}
+
+std::string fullRow(std::string_view text) {
+  std::string row(text);
+  row.resize(80, ' ');
+  return row;
+}
+
+bool showsHeader(const PtyTerminal& t) { return t.textAt(1, 10, 9) == "File List"; }
+
+std::string describeEntry(const PtyTerminal& t) {
+  std::string marks;
+  for (int c = 8; c <= 30; ++c) marks += highlighted(t, c) ? '^' : plain(t, c) ? ' ' : '?';
+  const auto [row, column] = t.cursor();
+  return "row 2 from column 8: [" + t.textAt(kRow, 8, 23) + "]\n" +
+         "highlighted (^):     [" + marks + "]\n" + "cursor at " + std::to_string(row) +
+         "," + std::to_string(column) + (t.cursorVisible() ? " visible" : " hidden") + "\n";
+}
+
+::testing::AssertionResult settlesOn(PtyTerminal& t, std::string_view name, Mark mark) {
+  if (t.waitFor([&](const PtyTerminal& s) { return showsEntry(s, name, mark); }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "wanted [" << name << "] " << (mark == Mark::Announced ? "announced" : "quiet")
+         << "\n" << describeEntry(t) << t.dump();
+}
+
+}  // namespace soundmenu::e2e
