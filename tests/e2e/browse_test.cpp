@@ -1,0 +1,205 @@
+// Browsing a directory of 28 sounds with every key the menu knows, in one
+// session: each key moves the menu, and the entry it reaches stands on
+// row 2, quiet after an arrow key, announced after any other key.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "tests/e2e/keys.h"
+#include "tests/e2e/menu_picture.h"
+#include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/sandbox.h"
+
+namespace soundmenu::e2e {
+namespace {
+
+// Entries 4 to 31; page moves go 22 entries, so 31 is more than a page on.
+void writeInstruments(const Sandbox& box) {
+  box.addFiles({"alpha.wav", "amber.wav", "apple.wav", "banjo.wav", "bell.wav",
+                "cello.wav", "drum.wav",  "echo.wav",  "fife.wav",  "flute.wav",
+                "gong.wav",  "harp.wav",  "horn.wav",  "kazoo.wav", "lute.wav",
+                "lyre.wav",  "mbira.wav", "oboe.wav",  "organ.wav", "piano.wav",
+                "rebec.wav", "sitar.wav", "tabla.wav", "tuba.wav",  "viola.wav",
+                "xylo.wav",  "zither.wav", "zurna.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  box.addPlayer("play");  // so that a Play by mistake shows in its log
+}
+
+// A key as typed: bytes, or a key whose bytes the terminal's modes decide
+// (the arrows, in the application mode the program sets).
+struct Key {
+  const char* bytes = nullptr;
+  VTermKey key = VTERM_KEY_NONE;
+};
+
+void press(PtyTerminal& t, const Key& k) {
+  if (k.bytes != nullptr)
+    t.send(k.bytes);
+  else
+    t.pressKey(k.key);
+}
+
+const Key kUp{nullptr, VTERM_KEY_UP};
+const Key kDown{nullptr, VTERM_KEY_DOWN};
+const Key kLeft{nullptr, VTERM_KEY_LEFT};
+const Key kRight{nullptr, VTERM_KEY_RIGHT};
+
+struct Move {
+  const char* what;
+  Key key;
+  std::string_view entry;  // as shown on row 2
+  Mark mark;
+};
+
+const Move kMoves[] = {
+    {"Up on Exit stays there", kUp, kExit, Mark::Quiet},
+    {"Down", kDown, kPlay, Mark::Quiet},
+    {"Space", {" "}, kReplay, Mark::Announced},
+    {"Ins", {keys::kInsert}, "alpha", Mark::Announced},
+    {"Backspace", {keys::kBackspace}, kReplay, Mark::Announced},
+    {"Del", {keys::kDelete}, kPlay, Mark::Announced},
+    {"PgDn goes 22 on", {keys::kPageDown}, "rebec", Mark::Announced},
+    {"PgDn stops on the last file", {keys::kPageDown}, "zurna", Mark::Announced},
+    {"Space from the last file goes round to Exit", {" "}, kExit, Mark::Announced},
+    {"End", {keys::kEnd}, "zurna", Mark::Announced},
+    {"PgUp goes 22 back", {keys::kPageUp}, "cello", Mark::Announced},
+    {"PgUp stops on Exit", {keys::kPageUp}, kExit, Mark::Announced},
+    {"Right from a control entry: the group after the first", kRight, "banjo", Mark::Quiet},
+    {"Tab", {keys::kTab}, "cello", Mark::Announced},
+    {"Left", kLeft, "banjo", Mark::Quiet},
+    {"grave", {"`"}, "alpha", Mark::Announced},
+    {"grave in the lowest group stays", {"`"}, "alpha", Mark::Announced},
+    {"z after a jump that found nothing starts afresh", {"z"}, "zither", Mark::Announced},
+    {"u extends the type-ahead", {"u"}, "zurna", Mark::Announced},
+    {"x, which no name continues with, changes nothing", {"x"}, "zurna", Mark::Announced},
+    {"Backspace", {keys::kBackspace}, "zither", Mark::Announced},
+    {"r finds zur: the x was not kept", {"r"}, "zurna", Mark::Announced},
+    {"Home", {keys::kHome}, kExit, Mark::Announced},
+    {"h", {"h"}, "harp", Mark::Announced},
+    {"o", {"o"}, "horn", Mark::Announced},
+    {"Esc", {keys::kEsc}, kExit, Mark::Announced},
+    {"o after Esc starts afresh", {"o"}, "oboe", Mark::Announced},
+    {"Enter chooses oboe and goes to Play", {keys::kEnter}, kPlay, Mark::Announced},
+    {"back slash returns to the entry chosen last", {"\\"}, "oboe", Mark::Announced},
+    {"Down", kDown, "organ", Mark::Quiet},
+    {"keypad 5 says the entry again", {keys::kKeypad5}, "organ", Mark::Announced},
+    {"H acts as Up", {"H"}, "oboe", Mark::Quiet},
+    {"P acts as Down", {"P"}, "organ", Mark::Quiet},
+    {"F4 goes to type-ahead, finds nothing, announces", {"\x1bOS"}, "organ", Mark::Announced},
+};
+
+constexpr std::string_view kHelpRows[] = {
+    "         Help Screen",
+    "    Key                 Usage",
+    "Space bar               Move or advance down the file list one line",
+    "Back space              move or advance up the file list one line",
+    "Tab key                 Jump forward one alphabetical group",
+    "Grave key               Jump backward one alphabetical group",
+    "ESC or Home key         Return to the beginning of the file list",
+    "End key                 Go to the end of the file list",
+    "Back slash key return to the last file that was highlighted",
+    "Arrow keys              Move up or down, jump forward or backward same as above",
+    "F1 = Help  F2 = Search  F3 = Repeat Search",
+    "",
+    "A Joystick will work the same as the arrow keys",
+    "The bottom button of the joystick is the same as pressing the enter key",
+    "The top button of the Joystick is the same as pressing the Esc or home key",
+    "",
+    "You may also type the name of a sound file.  The menu will scroll as",
+    "you type.  It may not be necessary to type the entire file name.",
+    "Pressing enter will select the highlighted sound file or perform the ",
+    "highlighted function.",
+    "",
+    "Please don't forget to start the program with a /n switch whenever",
+    "you add or remove a file from the directory",
+    "",
+    "              Press any key to continue",
+};
+
+// Row 2 holds nothing but the entry: prompts and messages are erased.
+std::string menuRow2(std::string_view entry) { return fullRow("         " + std::string(entry)); }
+
+void checkHelpScreen(PtyTerminal& t) {
+  ASSERT_TRUE(t.waitForText(25, "Press any key to continue")) << t.dump();
+  EXPECT_EQ(t.textAt(1, 10, 11), "Help Screen");
+  EXPECT_EQ(t.textAt(25, 15, 25), "Press any key to continue");
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(t.rowText(row), fullRow(kHelpRows[row - 1])) << "help row " << row;
+}
+
+void search(PtyTerminal& t, const char* typed) {
+  t.send(keys::kF2);
+  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
+    return s.textAt(2, 10, 28) == "Enter the text to search for" &&
+           s.cursor() == std::make_pair(2, 39);
+  })) << t.dump();
+  t.send(typed);
+  const std::string echo(typed);
+  ASSERT_TRUE(t.waitFor([&echo](const PtyTerminal& s) {
+    return s.textAt(2, 39, static_cast<int>(echo.size())) == echo;
+  })) << t.dump();
+  t.send(keys::kEnter);
+}
+
+void checkNotFound(PtyTerminal& t) {
+  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
+    return s.textAt(2, 10, 28) == "text not found press any key";
+  })) << t.dump();
+}
+
+TEST(Browse, EveryKeyMovesTheMenuAndMarksTheEntryItReaches) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  writeInstruments(box);
+  PtyTerminal t(box.program());
+  ASSERT_TRUE(settlesOn(t, kExit));
+
+  for (const Move& m : kMoves) {
+    press(t, m.key);
+    ASSERT_TRUE(settlesOn(t, m.entry, m.mark)) << m.what;
+  }
+  EXPECT_EQ(t.textAt(3, 10, 12), "piano       ") << "the menu scrolls with the cursor";
+
+  // F1: the help screen until any key, which does nothing more (z would
+  // move the menu); the menu comes back where it was, under its header.
+  t.send(keys::kF1);
+  checkHelpScreen(t);
+  t.send("z");
+  ASSERT_TRUE(settlesOn(t, "organ"));
+  EXPECT_TRUE(showsHeader(t)) << t.dump();
+  EXPECT_EQ(t.rowText(25), fullRow("")) << "the help screen is gone";
+
+  // F2 with capitals finds the first name holding them in small letters;
+  // F3 goes on to the next; past the last the not-found message waits for
+  // a key and the cursor goes to Play, from where F3 starts again.
+  search(t, "UT");
+  ASSERT_TRUE(settlesOn(t, "flute"));
+  EXPECT_EQ(t.rowText(2), menuRow2("flute")) << "the prompt and the text typed are erased";
+  t.send(keys::kF3);
+  ASSERT_TRUE(settlesOn(t, "lute"));
+  t.send(keys::kF3);
+  checkNotFound(t);
+  t.send("z");
+  ASSERT_TRUE(settlesOn(t, kPlay));
+  EXPECT_EQ(t.rowText(2), menuRow2(kPlay)) << "the message is erased";
+  t.send(keys::kF3);
+  ASSERT_TRUE(settlesOn(t, "flute"));
+
+  // A text no name holds: the message at once; the Enter that dismisses
+  // it does not also choose Play.
+  search(t, "qq");
+  checkNotFound(t);
+  t.send(keys::kEnter);
+  ASSERT_TRUE(settlesOn(t, kPlay));
+  EXPECT_EQ(box.playerLog(), "");
+
+  t.send(keys::kHome);
+  ASSERT_TRUE(settlesOn(t, kExit));
+  t.send(keys::kEnter);
+  ASSERT_TRUE(t.waitForExit()) << t.dump();
+  EXPECT_EQ(t.exitStatus(), 0);
+}
+
+}  // namespace
+}  // namespace soundmenu::e2e
