@@ -1,76 +1,100 @@
-// Choosing a file and playing it, with a stand-in player on PATH that
-// writes down what it was asked to play.
-#include <sys/stat.h>
-
+// Choosing files and playing them with a stand-in player on PATH: the play
+// list written to "kelotemp.bat", the names the player is given (as they
+// are on disk), the menu after the player returns with what it printed
+// still showing around it, Replay, and Exit giving the terminal back.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <string_view>
 
 #include "tests/e2e/keys.h"
+#include "tests/e2e/menu_picture.h"
 #include "tests/e2e/pty_terminal.h"
-#include "tests/e2e/temp_dir.h"
+#include "tests/e2e/sandbox.h"
 
 namespace soundmenu::e2e {
 namespace {
 
-std::string readAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+constexpr const char* kSaid = "stand-in player, playing now: ";
+
+// `line` as printed from column 1, with `text` drawn over it from `column`.
+std::string drawnOver(std::string line, int column, std::string_view text) {
+  line.resize(80, ' ');
+  line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+  return line;
 }
 
-// A player named `name` in dir/bin that appends its arguments to dir/played.
-void writeStandInPlayer(const TempDir& dir, const std::string& name) {
-  std::filesystem::create_directory(dir.path() / "bin");
-  const auto player = dir.path() / "bin" / name;
-  std::ofstream(player) << "#!/bin/sh\necho \"$*\" >> '" << (dir.path() / "played").string()
-                        << "'\n";
-  chmod(player.c_str(), 0755);
+// After a run the menu is drawn over the player's two lines on rows 1 and
+// 2: the header at columns 10 to 18 of row 1, and on row 2 the blanks at
+// 8 and 9, Exit and its seven blanks at 10 to 24. The rest stays.
+void checkPlayerOutputAroundTheMenu(const PtyTerminal& t) {
+  EXPECT_EQ(t.rowText(1), drawnOver(std::string(kSaid) + "BELL.WAV", 10, "File List"));
+  EXPECT_EQ(t.rowText(2), drawnOver(std::string(kSaid) + "my song.wav", 8,
+                                    "  Exit" + std::string(11, ' ')));
+  EXPECT_EQ(t.textAt(3, 10, 8), "Play    ");
 }
 
-bool settledOn(const PtyTerminal& t, const char* entry) {
-  return t.textAt(2, 10, 9) == entry && t.cursor() == std::make_pair(2, 10);
+void choose(PtyTerminal& t, const char* typed, std::string_view entry) {
+  t.send(typed);
+  ASSERT_TRUE(settlesOn(t, entry));
+  t.send(keys::kEnter);
+  ASSERT_TRUE(settlesOn(t, kPlay)) << "a choice goes on to Play";
 }
 
-TEST(Play, PlaysTheChosenFileWithThePlayerOnPath) {
-  const char* program = std::getenv("SOUNDMENU_BINARY");
-  ASSERT_NE(program, nullptr) << "SOUNDMENU_BINARY names the program; run through ctest";
-  TempDir dir;
-  for (const char* name : {"bell.wav", "zebra.wav"}) dir.write(name);
-  dir.write("tarnevol.cfg", "standin\r\n");
-  writeStandInPlayer(dir, "standin");
-
-  PtyOptions options;
-  options.argv = {program};
-  options.workingDirectory = dir.path();
-  options.environment = {
-      {"PATH", (dir.path() / "bin").string() + ":" + std::getenv("PATH")},
-      {"SOUNDMENU_JOYSTICK", (dir.path() / "no-joystick").string()}};
-  PtyTerminal t(options);
-  auto waitOn = [&t](const char* entry) {
-    return t.waitFor([entry](const PtyTerminal& s) { return settledOn(s, entry); });
-  };
-
-  ASSERT_TRUE(waitOn("Exit     ")) << t.dump();
-  t.send("z");  // type-ahead
-  ASSERT_TRUE(waitOn("zebra    ")) << t.dump();
-  t.send(keys::kEnter);  // onto the play list; the cursor goes to Play
-  ASSERT_TRUE(waitOn("Play     ")) << t.dump();
-  EXPECT_EQ(readAll(dir.path() / "kelotemp.bat"), "@echo off\r\nstandin zebra.wav > nul\r\n");
-
-  t.send(keys::kEnter);  // Play: the menu comes back from its top
+// Enter on Play or Replay: the menu comes back from its top.
+void run(PtyTerminal& t) {
+  t.send(keys::kEnter);
   ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
-    return settledOn(s, "Exit     ") && s.textAt(1, 10, 9) == "File List";
-  })) << t.dump();
-  EXPECT_EQ(readAll(dir.path() / "played"), "zebra.wav\n");
+    return showsEntry(s, kExit, Mark::Announced) && showsHeader(s);
+  })) << describeEntry(t) << t.dump();
+}
 
+TEST(Play, PlaysTheChosenFilesByTheirNamesOnDiskAndComesBackToTheMenu) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  box.addFiles({"BELL.WAV", "my song.wav", "zebra.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  box.addPlayer("play");
+  PtyTerminal t(box.program());
+  ASSERT_TRUE(settlesOn(t, kExit));
+
+  // Each choice is a line of the play list: the name as the menu has it,
+  // quoted when it holds a blank.
+  choose(t, "b", "bell");
+  EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay bell.wav > nul\r\n");
+  choose(t, "m", "my song");
+  const std::string playList =
+      "@echo off\r\nplay bell.wav > nul\r\nplay \"my song.wav\" > nul\r\n";
+  EXPECT_EQ(box.read("kelotemp.bat"), playList);
+  EXPECT_EQ(box.playerLog(), "") << "nothing plays before Play";
+
+  // Play: one player run per line, given the names as they are on disk.
+  run(t);
+  EXPECT_EQ(box.playerLog(), "[BELL.WAV]\n[my song.wav]\n");
+  checkPlayerOutputAroundTheMenu(t);
+  EXPECT_EQ(box.read("kelotemp.bat"), playList) << "the play list stays";
+
+  // Replay plays the same list again.
+  t.send("  ");
+  ASSERT_TRUE(settlesOn(t, kReplay));
+  run(t);
+  EXPECT_EQ(box.playerLog(), "[BELL.WAV]\n[my song.wav]\n[BELL.WAV]\n[my song.wav]\n");
+  checkPlayerOutputAroundTheMenu(t);
+  EXPECT_EQ(box.read("kelotemp.bat"), playList);
+
+  // A choice after a run starts a new play list; Exit keeps it unplayed.
+  choose(t, "z", "zebra");
+  EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay zebra.wav > nul\r\n");
+  t.send(keys::kHome);
+  ASSERT_TRUE(settlesOn(t, kExit));
   t.send(keys::kEnter);
   ASSERT_TRUE(t.waitForExit()) << t.dump();
   EXPECT_EQ(t.exitStatus(), 0);
+  EXPECT_TRUE(t.alternateScreenWasUsed());
+  EXPECT_FALSE(t.alternateScreenActive()) << "the terminal is given back";
+  EXPECT_TRUE(t.cursorVisible());
+  EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay zebra.wav > nul\r\n");
+  EXPECT_EQ(box.playerLog(), "[BELL.WAV]\n[my song.wav]\n[BELL.WAV]\n[my song.wav]\n");
 }
 
 }  // namespace
