@@ -1,12 +1,17 @@
 // The real program in a terminal: it starts in a directory of sound files,
-// shows the menu, and Enter on Exit ends it with the terminal given back.
+// shows the menu, and Enter on Exit ends it with the terminal given back;
+// the file list it keeps is made anew only when asked.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/e2e/keys.h"
+#include "tests/e2e/menu_picture.h"
 #include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/sandbox.h"
 #include "tests/e2e/temp_dir.h"
 
 namespace soundmenu::e2e {
@@ -67,6 +72,42 @@ TEST(Start, ShowsTheMenuAndExitsOnEnter) {
   EXPECT_FALSE(t.alternateScreenActive()) << "the terminal is given back";
   EXPECT_TRUE(t.cursorVisible());
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "all.fls"));
+}
+
+// Rows 5 to 7 from column 10: the names after the control entries.
+std::vector<std::string> namesShown(PtyTerminal& t) {
+  std::vector<std::string> names;
+  for (int row = 5; row <= 7; ++row) names.push_back(t.textAt(row, 10, 8));
+  return names;
+}
+
+std::vector<std::string> startAndExit(const Sandbox& box, std::vector<std::string> arguments) {
+  PtyTerminal t(box.program(std::move(arguments)));
+  EXPECT_TRUE(settlesOn(t, kExit));
+  std::vector<std::string> names = namesShown(t);
+  t.send(keys::kEnter);
+  EXPECT_TRUE(t.waitForExit()) << t.dump();
+  EXPECT_EQ(t.exitStatus(), 0);
+  return names;
+}
+
+TEST(Start, ShowsFilesAddedSinceTheLastRunOnlyWhenStartedWithN) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  box.addFiles({"bell.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  using Names = std::vector<std::string>;
+  const Names before{"bell    ", "        ", "        "};
+  EXPECT_EQ(startAndExit(box, {}), before) << "the first run makes all.fls";
+
+  std::filesystem::remove(box.sounds() / "bell.wav");
+  box.addFiles({"cello.wav", "DRUM.WAV"});
+  EXPECT_EQ(startAndExit(box, {}), before) << "all.fls is kept";
+  EXPECT_EQ(startAndExit(box, {"  "}), before) << "blanks alone ask for nothing";
+  EXPECT_EQ(startAndExit(box, {"/n"}), (Names{"cello   ", "drum    ", "        "}));
+  // The listing's own file was made before the listing, as under DOS.
+  EXPECT_EQ(box.read("all.fls"), "a.fls\r\ncello.wav\r\nDRUM.WAV\r\ntarnevol.cfg\r\n");
+  EXPECT_FALSE(std::filesystem::exists(box.sounds() / "a.fls"));
 }
 
 }  // namespace
