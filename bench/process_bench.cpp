@@ -71,6 +71,8 @@ Options parseOptions(int argc, char** argv) {
     }
   }
   if (o.binary.empty()) o.binary = binaryNextToUs();
+  // The program is started in another directory.
+  o.binary = std::filesystem::absolute(o.binary).string();
   return o;
 }
 
@@ -89,6 +91,15 @@ ProcessPty::Predicate menuAt(const SoundDirectory& dir, int cursor) {
            showsEntry(t, 2, dir.shownEntry(cursor)) &&
            showsEntry(t, 24, dir.shownEntry(cursor + kMenuRows - 1));
   };
+}
+
+// What the terminal shows, for a report of a picture that did not come.
+std::string describe(const ProcessPty& t) {
+  const auto [row, column] = t.cursor();
+  std::string text = "cursor at " + std::to_string(row) + "," + std::to_string(column) +
+                     (t.cursorVisible() ? ", shown" : ", hidden") + "; the screen:\n";
+  for (int r = 1; r <= 25; ++r) text += t.rowText(r) + "\n";
+  return text;
 }
 
 std::size_t bytesSince(const ProcessPty& t, std::size_t firstChunk) {
@@ -111,7 +122,7 @@ class Session {
   // Milliseconds from the fork to the chunk that completed the first frame.
   double waitForFirstFrame() {
     if (!pty_.readUntil(menuAt(dir_, 1), Clock::now() + kStartDeadline))
-      throw std::runtime_error("no menu frame within the deadline");
+      throw std::runtime_error("no menu frame within the deadline: " + describe(pty_));
     return msBetween(pty_.started(), pty_.chunks().back().at);
   }
 
@@ -186,7 +197,7 @@ void measureKey(ProcessPty& t, VTermKey key, const ProcessPty::Predicate& shown,
   const Clock::time_point sent = t.lastSent();
   t.readFor(sent + kAfterKey);
   if (t.chunks().size() == first || !shown(t))
-    throw std::runtime_error("the key did not give the expected menu");
+    throw std::runtime_error("the key did not give the expected menu: " + describe(t));
   bytes.values.push_back(static_cast<double>(bytesSince(t, first)));
   ms.values.push_back(msBetween(sent, t.chunks().back().at));
 }
