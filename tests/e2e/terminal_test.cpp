@@ -1,0 +1,146 @@
+// The terminal around the menu: a window made too small and large again,
+// terminal types with and without colours and a second screen, and keys
+// whose timing tells Esc from the start of an Alt combination.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/e2e/keys.h"
+#include "tests/e2e/menu_picture.h"
+#include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/sandbox.h"
+
+namespace soundmenu::e2e {
+namespace {
+
+void writeSounds(const Sandbox& box) {
+  box.addFiles({"bell.wav", "cello.wav", "zebra.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+}
+
+bool blank(const PtyTerminal& t) {
+  for (int row = 1; row <= t.rows(); ++row)
+    if (t.rowText(row) != std::string(static_cast<std::size_t>(t.columns()), ' ')) return false;
+  return true;
+}
+
+// Reads what the program writes for `time`, checking nothing.
+void keepReading(PtyTerminal& t, std::chrono::milliseconds time) {
+  t.waitFor([](const PtyTerminal&) { return false; }, time);
+}
+
+void exitFromTheTop(PtyTerminal& t) {
+  t.send(keys::kHome);
+  ASSERT_TRUE(settlesOn(t, kExit));
+  t.send(keys::kEnter);
+  ASSERT_TRUE(t.waitForExit()) << t.dump();
+  EXPECT_EQ(t.exitStatus(), 0);
+}
+
+TEST(Terminal, ATooSmallWindowShowsANoticeAndTheMenuComesBackWithTheKeysTyped) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  writeSounds(box);
+  PtyTerminal t(box.program());
+  ASSERT_TRUE(settlesOn(t, kExit));
+
+  t.resize(20, 60);
+  const std::string notice = "soundmenu needs at least 80x25 (this terminal is 60x20)";
+  const auto onlyTheNotice = [&notice](const PtyTerminal& s) {
+    if (s.textAt(1, 1, 60) != notice + std::string(60 - notice.size(), ' ')) return false;
+    for (int row = 2; row <= 20; ++row)
+      if (s.rowText(row) != std::string(60, ' ')) return false;
+    return true;
+  };
+  ASSERT_TRUE(t.waitFor(onlyTheNotice)) << t.dump();
+
+  // A key typed meanwhile is acted on, though the menu stays hidden.
+  t.send("z");
+  keepReading(t, std::chrono::milliseconds(500));
+  EXPECT_TRUE(onlyTheNotice(t)) << t.dump();
+
+  t.resize(25, 80);
+  ASSERT_TRUE(settlesOn(t, "zebra"));
+  EXPECT_TRUE(showsHeader(t)) << t.dump();
+  EXPECT_EQ(t.rowText(1), fullRow("         File List")) << "the notice is gone";
+  EXPECT_EQ(t.textAt(3, 10, 8), "        ") << "zebra is the last file";
+  exitFromTheTop(t);
+}
+
+TEST(Terminal, WorksTheSameOnTerminalsWithAndWithoutColoursOrASecondScreen) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  const struct {
+    const char* term;
+    bool secondScreen;
+  } cases[] = {
+      {"xterm-256color", true},
+      {"vt100", false},  // no colours, no second screen, no hidden cursor, padding
+      {"no-such-terminal", true},  // unknown: ANSI sequences
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    Sandbox box;
+    writeSounds(box);
+    PtyTerminal t(box.program({}, c.term));
+    ASSERT_TRUE(settlesOn(t, kExit));
+    // The program's colours are the terminal's own, the highlight those
+    // reversed (and blinking).
+    for (int column = 8; column <= 20; ++column) {
+      EXPECT_EQ(colourIndex(t.foreground(2, column)), -1) << "column " << column;
+      EXPECT_EQ(colourIndex(t.background(2, column)), -1) << "column " << column;
+    }
+    EXPECT_TRUE(showsHeader(t));
+    EXPECT_EQ(t.textAt(5, 10, 5), "bell ");
+
+    t.pressKey(VTERM_KEY_DOWN);
+    ASSERT_TRUE(settlesOn(t, kPlay, Mark::Quiet));
+    t.send(" ");
+    ASSERT_TRUE(settlesOn(t, kReplay));
+    t.pressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
+    ASSERT_TRUE(t.waitForText(25, "Press any key to continue")) << t.dump();
+    t.pressKey(VTERM_KEY_END);
+    ASSERT_TRUE(settlesOn(t, kReplay)) << "the key that ends the help does nothing more";
+    EXPECT_EQ(t.dump().find("$<"), std::string::npos) << "no padding shows:\n" << t.dump();
+    EXPECT_EQ(t.alternateScreenActive(), c.secondScreen);
+
+    t.pressKey(VTERM_KEY_HOME);
+    ASSERT_TRUE(settlesOn(t, kExit));
+    t.pressKey(VTERM_KEY_ENTER);
+    ASSERT_TRUE(t.waitForExit()) << t.dump();
+    EXPECT_EQ(t.exitStatus(), 0);
+    EXPECT_EQ(t.alternateScreenWasUsed(), c.secondScreen);
+    EXPECT_FALSE(t.alternateScreenActive());
+    EXPECT_TRUE(blank(t)) << "the menu is gone from view:\n" << t.dump();
+    EXPECT_TRUE(t.cursorVisible());
+  }
+}
+
+TEST(Terminal, EscThenALetterDuringThePauseIsEscThenTypeAheadNotAlt) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  writeSounds(box);
+  PtyTerminal t(box.program());
+  ASSERT_TRUE(settlesOn(t, kExit));
+  t.send("b");
+  ASSERT_TRUE(settlesOn(t, "bell"));
+
+  // The redraw for bell now pauses. Esc, and a tenth of a second later z,
+  // both in that pause: Esc goes to the top and ends the type-ahead of b,
+  // so z starts afresh. Read as Alt+Z, or as b then z, nothing would move.
+  t.send(keys::kEsc);
+  keepReading(t, std::chrono::milliseconds(100));
+  t.send("z");
+  ASSERT_TRUE(settlesOn(t, "zebra"));
+
+  // Esc and z sent together are Alt+Z, which no name begins with: the
+  // entry stays and is announced, as after any key but an arrow.
+  t.pressKey(VTERM_KEY_UP);
+  ASSERT_TRUE(settlesOn(t, "cello", Mark::Quiet));
+  t.send("\x1bz");
+  ASSERT_TRUE(settlesOn(t, "cello"));
+  exitFromTheTop(t);
+}
+
+}  // namespace
+}  // namespace soundmenu::e2e
