@@ -23,18 +23,29 @@ std::string_view textData(std::string_view data) {
 }
 
 // Lines end at LF, with or without a CR before it; a last line without a
-// line end counts as a line.
-std::vector<std::string> textLines(std::string_view data) {
-  std::vector<std::string> lines;
+// line end counts as a line. The views point into `data`.
+std::vector<std::string_view> textLines(std::string_view data) {
+  std::vector<std::string_view> lines;
   data = textData(data);
   while (!data.empty()) {
     const std::size_t end = std::min(data.find('\n'), data.size());
     std::string_view line = data.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
+    lines.push_back(line);
     data.remove_prefix(std::min(end + 1, data.size()));
   }
   return lines;
+}
+
+unsigned char foldedCase(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
+
+bool lessIgnoringCase(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(
+      a.begin(), a.end(), b.begin(), b.end(),
+      [](char x, char y) { return foldedCase(x) < foldedCase(y); });
 }
 
 bool endsWithBat(std::string_view word) {
@@ -79,14 +90,14 @@ std::string listDirectory(BuiltInCall& call) {
 
 // Ascending, ignoring the case of A to Z so that names with the same
 // initial stand together; equal lines keep their order.
+// Sorts views of the input's lines, so that a long listing is not copied
+// twice over while it is sorted.
 std::string sortInput(BuiltInCall& call) {
-  std::vector<std::pair<std::string, std::string>> keyed;
-  for (std::string& line : textLines(call.input))
-    keyed.emplace_back(lowerAscii(line), std::move(line));
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string_view> lines = textLines(call.input);
+  std::stable_sort(lines.begin(), lines.end(), lessIgnoringCase);
   std::string out;
-  for (const auto& [key, line] : keyed) {
+  out.reserve(call.input.size() + lines.size() * kCrLf.size());
+  for (std::string_view line : lines) {
     out += line;
     out += kCrLf;
   }
@@ -285,7 +296,7 @@ class Run {
         return;
       }
       next.reset();
-      for (const std::string& line : textLines(*data)) {
+      for (std::string_view line : textLines(*data)) {
         next = batchLine(line);
         if (host_.stopRequested()) return;
         if (next) break;
