@@ -1,0 +1,469 @@
+// The soak's data model: one virtual platform (renewed now and then, so that
+// the button holds it keeps do not pile up) and one program state, driven
+// step by step from the second start-up stage. Input is made on demand: when
+// the program would wait with nothing scripted, the platform asks the input
+// maker for more, an action's input when the input loop waits and a key when
+// a help, search or message wait does. Beside the program the soak keeps its
+// own record of "kelotemp.bat" (the entries on it since it was last opened),
+// against which the file and every Play and Replay are checked.
+#include "tests/reliability/soak.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "app/program.h"
+#include "app/state.h"
+#include "platform/virtual_platform.h"
+#include "playback/play_list.h"
+#include "screen/colours.h"
+
+namespace soundmenu::soak {
+
+namespace {
+
+constexpr int kRestingAxis = 128;
+// With the joystick calibrated at 128 the thresholds are 96 and 160.
+constexpr int kLowestRestingReading = 96;
+constexpr int kHighestRestingReading = 160;
+constexpr int kFirstFileEntry = 4;
+constexpr int kMaxNames = 4438;
+constexpr int kShownCells = 71;  // columns 10 to 80
+constexpr int kTrailingBlanks = 7;
+// Holds kept by one platform before it is renewed.
+constexpr int kHoldsPerPlatform = 64;
+// Starts shortly before midnight, so that every soak crosses it.
+constexpr double kStartTime = 86400.0 - 900.0;
+
+// A small generator of our own, so that a seed gives the same run with
+// every standard library.
+class Random {
+ public:
+  explicit Random(std::uint32_t seed) : state_(seed * 2654435761u + 1) {}
+  std::uint32_t next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return state_;
+  }
+  int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
+  double uniform(double low, double high) {
+    return low + (high - low) * (next() % 1000000) / 1000000.0;
+  }
+  template <typename T, std::size_t N>
+  const T& pick(const std::array<T, N>& items) {
+    return items[below(static_cast<int>(N))];
+  }
+
+ private:
+  std::uint32_t state_;
+};
+
+std::string key(char c) { return std::string(1, c); }
+
+// Bytes outside printable ASCII as \xNN, for the failure report.
+std::string visible(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 32 && u < 127) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+std::string extended(char scan) { return std::string(1, '\0') + scan; }
+
+// Keys with a row of their own in the dispatch table.
+const std::array<std::string, 19> kNavigationKeys = {
+    extended('H'), extended('P'), extended('K'), extended('M'),  // arrows
+    extended('I'), extended('Q'),                                // PgUp, PgDn
+    extended('G'), extended('O'),                                // Home, End
+    extended('R'), extended('S'),                                // Ins, Del
+    extended('L'),                                               // keypad 5
+    key('\x1b'), key('\b'), key('\t'), key(' '), key('`'), key('\\'),
+    extended('='),                                               // F3
+    key('H'),  // a capital that acts as Up
+};
+
+const std::string kNameCharacters = "abcdefghijklmnopqrstuvwxyz0123456789-_";
+
+// Names sorted as "sort" gives them, with the initials spread out so that
+// the group jumps have groups to find; some are long, some share their
+// start, some hold what a play list line must quote or UTF-8 letters.
+std::vector<std::string> soakNames(int count) {
+  Random random(static_cast<std::uint32_t>(count) + 7);
+  const std::array<std::string, 8> oddParts = {" ", "&", "<x>", "%", "^", "|", "'", "\xc3\xa9"};
+  const std::array<std::string, 3> extensions = {".wav", ".mid", ".voc"};
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    std::string name(1, kNameCharacters[random.below(30)]);
+    const int length = random.below(20) == 0 ? 60 + random.below(30) : random.below(10);
+    for (int k = 0; k < length; ++k) {
+      if (random.below(25) == 0)
+        name += random.pick(oddParts);
+      else
+        name += kNameCharacters[random.below(static_cast<int>(kNameCharacters.size()))];
+    }
+    name += "-" + std::to_string(i) + random.pick(extensions);
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string fileListFor(const std::vector<std::string>& names) {
+  if (names.empty()) return "readme.txt\r\n";  // a line that no test takes
+  std::string list;
+  for (const std::string& n : names) list += n + "\r\n";
+  return list;
+}
+
+class SoakPlatform;
+
+// Makes the input that a waiting program asks for.
+class InputMaker {
+ public:
+  InputMaker(std::uint32_t seed, const std::vector<std::string>& names)
+      : random_(seed), names_(names) {}
+
+  // Set when the input loop is about to run: its first wait asks for the
+  // input of one action; later waits within the action ask for keys.
+  bool actionWanted = false;
+  int holdsMade = 0;
+  std::string lastInput;
+
+  void feed(SoakPlatform& p);
+
+ private:
+  void feedAction(SoakPlatform& p);
+  void feedKeyInWait(SoakPlatform& p);
+  void deflect(SoakPlatform& p);
+  void hold(SoakPlatform& p);
+  std::string typeAheadKey();
+  void push(SoakPlatform& p, std::string k);
+
+  Random random_;
+  const std::vector<std::string>& names_;
+};
+
+class SoakPlatform : public VirtualPlatform {
+ public:
+  explicit SoakPlatform(InputMaker& inputs) : inputs_(inputs) {}
+
+  void waitForInput() override {
+    try {
+      VirtualPlatform::waitForInput();
+    } catch (const ScriptEnded&) {
+      inputs_.feed(*this);
+    }
+  }
+
+ private:
+  InputMaker& inputs_;
+};
+
+void InputMaker::feed(SoakPlatform& p) {
+  if (actionWanted) {
+    actionWanted = false;
+    feedAction(p);
+  } else {
+    feedKeyInWait(p);
+  }
+}
+
+void InputMaker::push(SoakPlatform& p, std::string k) {
+  lastInput = "key " + visible(k);
+  p.pushKey(std::move(k));
+}
+
+std::string InputMaker::typeAheadKey() {
+  if (names_.empty() || random_.below(3) == 0)
+    return key(kNameCharacters[random_.below(static_cast<int>(kNameCharacters.size()))]);
+  const std::string& name = names_[random_.below(static_cast<int>(names_.size()))];
+  return key(name[random_.below(std::min<int>(3, static_cast<int>(name.size())))]);
+}
+
+void InputMaker::deflect(SoakPlatform& p) {
+  const int axis = random_.below(2);
+  const int value = random_.below(2) == 0 ? random_.below(kLowestRestingReading)
+                                          : kHighestRestingReading + 1 + random_.below(95);
+  lastInput = "axis " + std::to_string(axis) + " at " + std::to_string(value);
+  // The next pass of the input loop takes the deflection; the reading after
+  // it, the joystick at rest again, stays.
+  p.queueAxisReadings(axis, {value, kRestingAxis});
+}
+
+void InputMaker::hold(SoakPlatform& p) {
+  static constexpr std::array<double, 6> kDurations = {0.02, 0.06, 0.2, 0.5, 1.5, 3.0};
+  const int button = 1 + random_.below(2);
+  const double from = p.now + random_.uniform(0.0, 0.2);
+  const double length = random_.pick(kDurations);
+  lastInput = "button " + std::to_string(button) + " held " + std::to_string(length) + " s";
+  p.holdButton(button, from, from + length);
+  ++holdsMade;
+}
+
+void InputMaker::feedAction(SoakPlatform& p) {
+  const int roll = random_.below(100);
+  if (roll < 35) return push(p, random_.pick(kNavigationKeys));
+  if (roll < 50) return push(p, typeAheadKey());
+  if (roll < 58) return push(p, key('\r'));
+  if (roll < 60) return push(p, extended(';'));  // F1
+  if (roll < 63) return push(p, extended('<'));  // F2
+  if (roll < 68) return push(p, key(static_cast<char>(1 + random_.below(255))));
+  if (roll < 73) return push(p, extended(static_cast<char>(random_.below(256))));
+  if (roll < 90) return deflect(p);
+  hold(p);
+}
+
+void InputMaker::feedKeyInWait(SoakPlatform& p) {
+  const int roll = random_.below(100);
+  if (roll < 55) return push(p, typeAheadKey());
+  if (roll < 80) return push(p, key('\r'));
+  if (roll < 85) return push(p, key('\b'));
+  if (roll < 90) return push(p, key('\x1b'));
+  if (roll < 95) return push(p, extended(static_cast<char>(random_.below(256))));
+  hold(p);
+}
+
+bool entersInputLoop(Step step) {
+  return step == Step::InputLoop || step == Step::InputLoopArming;
+}
+
+class Soak {
+ public:
+  Soak(int nameCount, std::uint32_t seed, const ActionProbe& probe)
+      : names_(soakNames(std::clamp(nameCount, 0, kMaxNames))),
+        inputs_(seed, names_),
+        probe_(probe) {
+    fileList_ = fileListFor(names_);
+    renewPlatform(true);
+  }
+
+  SoakReport run(long actions);
+
+ private:
+  // A new run starts with a fresh state and both traps off; otherwise the
+  // state and the traps carry over to the new platform.
+  void renewPlatform(bool newRun);
+  void takeTrapChanges();
+  void step();
+  Step runRouted(Step s);
+  void beforeAction();
+  void afterSelect(int cursor, bool batchWasOpen);
+  void afterRun(const std::vector<std::string>& expected);
+  void afterExit();
+  void fail(const std::string& what);
+
+  std::string brokenInvariant() const;
+  std::string screenMismatch() const;
+  std::string expectedBatchFile() const;
+
+  State& state() { return ctx_->state; }
+  const State& state() const { return ctx_->state; }
+
+  std::vector<std::string> names_;
+  std::string fileList_;
+  InputMaker inputs_;
+  const ActionProbe& probe_;
+  std::unique_ptr<SoakPlatform> platform_;
+  std::unique_ptr<Context> ctx_;
+  std::array<bool, 2> trapOn_{};
+  Step step_ = Step::SecondStage;
+  bool drawn_ = false;  // the first redraw has been made
+  // The entries written to "kelotemp.bat" since it was last opened; nothing
+  // when it has never been written.
+  std::optional<std::vector<std::string>> batchEntries_;
+  SoakReport report_;
+};
+
+void Soak::renewPlatform(bool newRun) {
+  if (newRun) trapOn_ = {};
+  auto fresh = std::make_unique<SoakPlatform>(inputs_);
+  fresh->setAxis(0, kRestingAxis);
+  fresh->setAxis(1, kRestingAxis);
+  if (platform_) {
+    fresh->files = platform_->files;
+    fresh->now = platform_->now;
+  } else {
+    fresh->files["all.fls"] = fileList_;
+    fresh->files["tarnevol.cfg"] = "play\r\n";
+    fresh->now = kStartTime;
+  }
+  for (int b = 0; b < 2; ++b)
+    if (trapOn_[b]) fresh->setTrap(b + 1, true);
+  fresh->trapChanges.clear();
+  State carried;
+  if (!newRun) {
+    carried = std::move(ctx_->state);
+  } else {
+    carried.playerCommand = "play";
+    carried.colours = coloursFromAttribute(7);
+  }
+  ctx_ = std::make_unique<Context>(Context{*fresh, std::move(carried)});
+  platform_ = std::move(fresh);
+  inputs_.holdsMade = 0;
+}
+
+void Soak::takeTrapChanges() {
+  for (const auto& [button, on] : platform_->trapChanges) trapOn_[button - 1] = on;
+  platform_->trapChanges.clear();
+}
+
+Step Soak::runRouted(Step s) {
+  try {
+    return runStep(*ctx_, s);
+  } catch (const OperationFailed& failure) {
+    fail(std::string("an operation failed: ") + failure.what());
+    return routeFailure(*ctx_, failure);
+  }
+}
+
+void Soak::fail(const std::string& what) {
+  if (!report_.failure.empty()) return;
+  std::ostringstream text;
+  text << "after " << report_.actions << " actions (last input: " << inputs_.lastInput
+       << "; cursor " << state().cursor << ", entry count " << state().entryCount
+       << "): " << visible(what);
+  report_.failure = text.str();
+}
+
+// What "kelotemp.bat" must hold by the soak's own record.
+std::string Soak::expectedBatchFile() const {
+  std::string bytes = "@echo off\r\n";
+  for (const std::string& entry : *batchEntries_)
+    bytes += playListLine(state().playerCommand, entry) + "\r\n";
+  return bytes;
+}
+
+std::string Soak::screenMismatch() const {
+  const Screen& screen = platform_->screen();
+  for (int row = 2; row <= 24; ++row) {
+    const std::string& entry = state().entry(state().cursor + row - 2);
+    const std::string shown = entry.substr(0, entry.size() - 4);
+    std::vector<char32_t> expected;
+    for (std::size_t i = 0; i < shown.size() && expected.size() < kShownCells;)
+      expected.push_back(decodeUtf8(shown, i));
+    const std::size_t blanks =
+        std::min<std::size_t>(kTrailingBlanks, kShownCells - expected.size());
+    expected.insert(expected.end(), blanks, U' ');
+    for (std::size_t c = 0; c < expected.size(); ++c) {
+      if (screen.cell(row, 10 + static_cast<int>(c)).ch != expected[c]) {
+        return "row " + std::to_string(row) + " shows \"" + screen.rowText(row) +
+               "\" instead of entry " + std::to_string(state().cursor + row - 2) + " \"" +
+               entry + "\"";
+      }
+    }
+  }
+  return "";
+}
+
+std::string Soak::brokenInvariant() const {
+  const State& s = state();
+  const int names = std::min(static_cast<int>(names_.size()), kMaxNames);
+  if (s.entryCount != 3 + names) return "the entry count changed";
+  if (s.cursor < 1 || s.cursor > std::max(4, s.entryCount)) return "cursor out of range";
+  if (s.typeAheadCount < 0) return "negative type-ahead count";
+  if (s.typeAheadCount > 0 && s.typeAheadCount != static_cast<int>(s.typeAhead.size()))
+    return "type-ahead count " + std::to_string(s.typeAheadCount) + " but buffer \"" +
+           s.typeAhead + "\"";
+  if (s.armed != RecoveryPoint::FileList) return "the file list recovery point is not armed";
+  if ((s.batchOpen == 1) != (s.batch != nullptr)) return "batch open flag without a file";
+  if (batchEntries_) {
+    const std::string* file = platform_->findFile(s.batchName);
+    if (file == nullptr) return "kelotemp.bat is gone";
+    if (*file != expectedBatchFile())
+      return "kelotemp.bat holds \"" + *file + "\" instead of \"" + expectedBatchFile() + "\"";
+  }
+  return screenMismatch();
+}
+
+void Soak::beforeAction() {
+  if (drawn_) {
+    if (const std::string broken = brokenInvariant(); !broken.empty()) return fail(broken);
+  }
+  drawn_ = true;
+  if (probe_) probe_(report_.actions);
+  ++report_.actions;
+  // Renewed only between runs of the play list, when no stream is open on it.
+  if (inputs_.holdsMade >= kHoldsPerPlatform && state().batch == nullptr) renewPlatform(false);
+  inputs_.actionWanted = true;
+}
+
+void Soak::afterSelect(int cursor, bool batchWasOpen) {
+  if (cursor < kFirstFileEntry || cursor > state().entryCount) return;
+  if (!batchWasOpen) batchEntries_.emplace();
+  batchEntries_->push_back(state().entry(cursor));
+  ++report_.choices;
+}
+
+void Soak::afterRun(const std::vector<std::string>& expected) {
+  ++report_.runs;
+  std::vector<std::vector<std::string>> wanted;
+  for (const std::string& entry : expected) wanted.push_back({"play", entry});
+  if (platform_->spawned != wanted) {
+    std::string got;
+    for (const auto& argv : platform_->spawned)
+      for (const auto& a : argv) got += "[" + a + "]";
+    fail("the run played " + got + " instead of the " + std::to_string(expected.size()) +
+         " chosen entries");
+  }
+}
+
+void Soak::afterExit() {
+  ++report_.exits;
+  if (state().exitStatus != 0) fail("Exit ended with status " + std::to_string(state().exitStatus));
+  if (batchEntries_ && platform_->findFile(state().batchName) &&
+      *platform_->findFile(state().batchName) != expectedBatchFile())
+    fail("Exit lost play list lines");
+  // A fresh start in the same directory, as the user would make.
+  renewPlatform(true);
+  drawn_ = false;
+  step_ = Step::SecondStage;
+}
+
+void Soak::step() {
+  if (entersInputLoop(step_)) beforeAction();
+  const Step current = step_;
+  const int cursor = state().cursor;
+  const bool batchWasOpen = state().batchOpen == 1;
+  std::vector<std::string> toPlay;
+  if (current == Step::PlayListRun && batchEntries_) toPlay = *batchEntries_;
+  step_ = runRouted(current);
+  inputs_.actionWanted = false;
+  if (current == Step::Select) afterSelect(cursor, batchWasOpen);
+  if (current == Step::PlayListRun) afterRun(toPlay);
+  // The logs of the platform would grow with the run.
+  platform_->spawned.clear();
+  platform_->commandLines.clear();
+  platform_->consoleOutput.clear();
+  takeTrapChanges();
+  if (step_ == Step::Ended) afterExit();
+}
+
+SoakReport Soak::run(long actions) {
+  while (report_.actions < actions && report_.failure.empty()) step();
+  // The last action's invariants too.
+  while (!entersInputLoop(step_) && report_.failure.empty()) step();
+  if (report_.failure.empty())
+    if (const std::string broken = brokenInvariant(); !broken.empty()) fail(broken);
+  return report_;
+}
+
+}  // namespace
+
+SoakReport runSoak(int nameCount, long actions, std::uint32_t seed,
+                   const ActionProbe& probe) {
+  return Soak(nameCount, seed, probe).run(actions);
+}
+
+}  // namespace soundmenu::soak

@@ -1,0 +1,36 @@
+// The soak over each menu size that matters: no names, one, a window's
+// worth less one and exactly one (23 and 24 names fill rows 2 to 24 with
+// the control entries), and the most the menu takes.
+#include <gtest/gtest.h>
+
+#include "tests/reliability/soak.h"
+
+namespace soundmenu::soak {
+namespace {
+
+// 100,000 actions over the five sizes; each size runs as a test of its own.
+constexpr long kActionsPerSize = 20000;
+
+class Soak : public ::testing::TestWithParam<int> {};
+
+TEST_P(Soak, KeepsEveryInvariantAfterEveryAction) {
+  const int names = GetParam();
+  const SoakReport report = runSoak(names, kActionsPerSize, 1000u + static_cast<unsigned>(names));
+  EXPECT_EQ(report.failure, "");
+  EXPECT_EQ(report.actions, kActionsPerSize);
+  // The run must have gone through the play list and the restart paths.
+  EXPECT_GT(report.runs, 0);
+  EXPECT_GT(report.exits, 0);
+  if (names > 0) {
+    EXPECT_GT(report.choices, 0);
+  }
+  RecordProperty("choices", std::to_string(report.choices));
+  RecordProperty("runs", std::to_string(report.runs));
+  RecordProperty("exits", std::to_string(report.exits));
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuSizes, Soak, ::testing::Values(0, 1, 23, 24, 4438),
+                         [](const auto& info) { return std::to_string(info.param) + "Names"; });
+
+}  // namespace
+}  // namespace soundmenu::soak
