@@ -18,10 +18,17 @@ bool plain(const PtyTerminal& t, int column) {
   return !a.blink && !a.reverse;
 }
 
+// Cells a UTF-8 text takes: one per character, none wider than one.
+int cellsOf(std::string_view text) {
+  int cells = 0;
+  for (const char c : text) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return cells;
+}
+
 }  // namespace
 
 bool showsEntry(const PtyTerminal& t, std::string_view name, Mark mark) {
-  const int length = static_cast<int>(name.size());
+  const int length = cellsOf(name);
   if (t.textAt(kRow, kNameColumn - 2, length + 2 + kBlanksAfterName) !=
       "  " + std::string(name) + std::string(kBlanksAfterName, ' '))
     return false;

@@ -2,8 +2,11 @@
 // list written to "kelotemp.bat", the names the player is given (as they
 // are on disk), the menu after the player returns with what it printed
 // still showing around it, Replay, and Exit giving the terminal back.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -95,6 +98,59 @@ TEST(Play, PlaysTheChosenFilesByTheirNamesOnDiskAndComesBackToTheMenu) {
   EXPECT_TRUE(t.cursorVisible());
   EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay zebra.wav > nul\r\n");
   EXPECT_EQ(box.playerLog(), "[BELL.WAV]\n[my song.wav]\n[BELL.WAV]\n[my song.wav]\n");
+}
+
+bool gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Waits until the stand-in has started for the `n`th time and said so.
+::testing::AssertionResult playerRunning(PtyTerminal& t, const Sandbox& box, std::size_t n,
+                                         const char* name) {
+  const std::string said = std::string(kSaid) + name;
+  if (t.waitFor([&](const PtyTerminal& s) {
+        return box.playerPids().size() == n && s.textAt(1, 1, 80).starts_with(said);
+      }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << box.playerPids().size() << " started\n" << t.dump();
+}
+
+TEST(Play, CtrlCEndsThePlayerAndThePlayListAndKeepsTheOtherKeysTyped) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  box.addFiles({"bell.wav", "cello.wav", "zebra.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  box.addPlayer("play", "exec sleep 30");
+  PtyTerminal t(box.program());
+  ASSERT_TRUE(settlesOn(t, kExit));
+  choose(t, "b", "bell");
+  choose(t, "c", "cello");
+
+  // Ctrl-C while the first file plays: it ends, the second is not played.
+  t.send(keys::kEnter);
+  ASSERT_TRUE(playerRunning(t, box, 1, "bell.wav"));
+  t.send("\x03");
+  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
+    return showsEntry(s, kExit, Mark::Announced) && showsHeader(s);
+  })) << describeEntry(t) << t.dump();
+  EXPECT_TRUE(gone(box.playerPids()[0])) << "the player was ended";
+  EXPECT_EQ(box.playerLog(), "[bell.wav]\n");
+
+  // Keys typed while it plays wait for the menu: z goes to zebra there.
+  t.send("  ");
+  ASSERT_TRUE(settlesOn(t, kReplay));
+  t.send(keys::kEnter);
+  ASSERT_TRUE(playerRunning(t, box, 2, "bell.wav"));
+  t.send("z");
+  t.send("\x03");
+  ASSERT_TRUE(settlesOn(t, "zebra"));
+  EXPECT_TRUE(showsHeader(t)) << t.dump();
+  EXPECT_TRUE(gone(box.playerPids()[1]));
+  EXPECT_EQ(box.playerLog(), "[bell.wav]\n[bell.wav]\n");
+
+  t.send(keys::kHome);
+  ASSERT_TRUE(settlesOn(t, kExit));
+  t.send(keys::kEnter);
+  ASSERT_TRUE(t.waitForExit()) << t.dump();
+  EXPECT_EQ(t.exitStatus(), 0);
 }
 
 }  // namespace

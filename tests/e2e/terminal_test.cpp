@@ -15,7 +15,7 @@ namespace soundmenu::e2e {
 namespace {
 
 void writeSounds(const Sandbox& box) {
-  box.addFiles({"bell.wav", "cello.wav", "zebra.wav"});
+  box.addFiles({"bell.wav", "Café.wav", "cello.wav", "zebra.wav"});
   box.write("tarnevol.cfg", "play\r\n");
 }
 
@@ -82,7 +82,9 @@ TEST(Terminal, WorksTheSameOnTerminalsWithAndWithoutColoursOrASecondScreen) {
     SCOPED_TRACE(c.term);
     Sandbox box;
     writeSounds(box);
-    PtyTerminal t(box.program({}, c.term));
+    PtyOptions options = box.program({}, c.term);
+    options.environment.push_back({"LANG", "C.UTF-8"});
+    PtyTerminal t(options);
     ASSERT_TRUE(settlesOn(t, kExit));
     // The program's colours are the terminal's own, the highlight those
     // reversed (and blinking).
@@ -92,6 +94,8 @@ TEST(Terminal, WorksTheSameOnTerminalsWithAndWithoutColoursOrASecondScreen) {
     }
     EXPECT_TRUE(showsHeader(t));
     EXPECT_EQ(t.textAt(5, 10, 5), "bell ");
+    // Only A to Z are lower-cased; the rest shows as it is, one cell each.
+    EXPECT_EQ(t.textAt(6, 10, 5), "café ");
 
     t.pressKey(VTERM_KEY_DOWN);
     ASSERT_TRUE(settlesOn(t, kPlay, Mark::Quiet));
