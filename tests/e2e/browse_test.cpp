@@ -128,16 +128,18 @@ void checkHelpScreen(PtyTerminal& t) {
     EXPECT_EQ(t.rowText(row), fullRow(kHelpRows[row - 1])) << "help row " << row;
 }
 
-void search(PtyTerminal& t, const char* typed) {
+// F2, then `typed` at the prompt, which leaves `shown` there, then Enter.
+void search(PtyTerminal& t, const std::string& typed, const std::string& shown) {
   t.send(keys::kF2);
   ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
     return s.textAt(2, 10, 28) == "Enter the text to search for" &&
            s.cursor() == std::make_pair(2, 39);
   })) << t.dump();
   t.send(typed);
-  const std::string echo(typed);
-  ASSERT_TRUE(t.waitFor([&echo](const PtyTerminal& s) {
-    return s.textAt(2, 39, static_cast<int>(echo.size())) == echo;
+  const int length = static_cast<int>(shown.size());
+  // The text shows from column 39, the cursor after it.
+  ASSERT_TRUE(t.waitFor([&shown, length](const PtyTerminal& s) {
+    return s.textAt(2, 39, length + 1) == shown + " " && s.cursor() == std::make_pair(2, 39 + length);
   })) << t.dump();
   t.send(keys::kEnter);
 }
@@ -156,7 +158,13 @@ TEST(Browse, EveryKeyMovesTheMenuAndMarksTheEntryItReaches) {
   ASSERT_TRUE(settlesOn(t, kExit));
 
   for (const Move& m : kMoves) {
+    const std::size_t mark = t.output().size();
     press(t, m.key);
+    // An announcement is real output at the cursor, two blanks over the
+    // marker and the name, even when the entry stays the same.
+    if (m.mark == Mark::Announced) {
+      ASSERT_TRUE(t.waitForOutput("  " + std::string(m.entry), mark)) << m.what;
+    }
     ASSERT_TRUE(settlesOn(t, m.entry, m.mark)) << m.what;
   }
   EXPECT_EQ(t.textAt(3, 10, 12), "piano       ") << "the menu scrolls with the cursor";
@@ -170,10 +178,11 @@ TEST(Browse, EveryKeyMovesTheMenuAndMarksTheEntryItReaches) {
   EXPECT_TRUE(showsHeader(t)) << t.dump();
   EXPECT_EQ(t.rowText(25), fullRow("")) << "the help screen is gone";
 
-  // F2 with capitals finds the first name holding them in small letters;
-  // F3 goes on to the next; past the last the not-found message waits for
-  // a key and the cursor goes to Play, from where F3 starts again.
-  search(t, "UT");
+  // F2 with capitals (and a letter typed and taken back) finds the first
+  // name holding them in small letters; F3 goes on to the next; past the
+  // last the not-found message waits for a key and the cursor goes to
+  // Play, from where F3 starts again.
+  search(t, std::string("UTx") + keys::kBackspace, "UT");
   ASSERT_TRUE(settlesOn(t, "flute"));
   EXPECT_EQ(t.rowText(2), menuRow2("flute")) << "the prompt and the text typed are erased";
   t.send(keys::kF3);
@@ -188,7 +197,7 @@ TEST(Browse, EveryKeyMovesTheMenuAndMarksTheEntryItReaches) {
 
   // A text no name holds: the message at once; the Enter that dismisses
   // it does not also choose Play.
-  search(t, "qq");
+  search(t, "qq", "qq");
   checkNotFound(t);
   t.send(keys::kEnter);
   ASSERT_TRUE(settlesOn(t, kPlay));
