@@ -1,0 +1,94 @@
+#include "tests/reliability/pty_world.h"
+
+#include <signal.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/menu_picture.h"
+
+namespace soundmenu::reliability {
+
+namespace {
+
+std::string shQuoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+std::filesystem::path argumentsLog(const Sandbox& box) { return rootOf(box) / "arguments.log"; }
+std::filesystem::path pidFile(const Sandbox& box) { return rootOf(box) / "program.pid"; }
+
+// Reads NUL-ended fields from `bytes` at `at`; false at the end.
+bool nextField(const std::string& bytes, std::size_t& at, std::string& field) {
+  const std::size_t end = bytes.find('\0', at);
+  if (end == std::string::npos) return false;
+  field = bytes.substr(at, end - at);
+  at = end + 1;
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path rootOf(const Sandbox& box) { return box.sounds().parent_path(); }
+
+void addRecordingPlayer(const Sandbox& box, const std::string& name, const std::string& then) {
+  box.addPlayer(name, "printf '%s\\0' \"$#\" \"$@\" >> " + shQuoted(argumentsLog(box)) + "\n" + then);
+}
+
+std::vector<std::vector<std::string>> recordedRuns(const Sandbox& box) {
+  const std::string bytes = e2e::readFile(argumentsLog(box));
+  std::vector<std::vector<std::string>> runs;
+  std::size_t at = 0;
+  for (std::string count; nextField(bytes, at, count);) {
+    std::vector<std::string>& run = runs.emplace_back();
+    for (int i = std::stoi(count); i > 0; --i) {
+      std::string argument;
+      if (!nextField(bytes, at, argument)) break;
+      run.push_back(argument);
+    }
+  }
+  return runs;
+}
+
+PtyOptions withPidFile(const Sandbox& box, PtyOptions options) {
+  std::vector<std::string> argv = {"/bin/sh", "-c",
+                                   "echo $$ > " + shQuoted(pidFile(box)) + "; exec \"$0\" \"$@\""};
+  argv.insert(argv.end(), options.argv.begin(), options.argv.end());
+  options.argv = std::move(argv);
+  return options;
+}
+
+pid_t programPid(const Sandbox& box) {
+  std::istringstream in(e2e::readFile(pidFile(box)));
+  pid_t pid = -1;
+  in >> pid;
+  return pid;
+}
+
+DirectorySnapshot snapshot(const std::filesystem::path& directory) {
+  DirectorySnapshot entries;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    entries[name] = entry.is_directory() ? "<directory>" : e2e::readFile(entry.path());
+  }
+  return entries;
+}
+
+bool processGone(pid_t pid) {
+  if (kill(pid, 0) != 0) return errno == ESRCH;
+  // A zombie waits only for its parent to collect the status.
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+::testing::AssertionResult menuIsBack(PtyTerminal& t) {
+  if (t.waitFor([](const PtyTerminal& s) {
+        return e2e::showsHeader(s) && e2e::showsEntry(s, e2e::kExit, e2e::Mark::Announced);
+      }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the menu did not come back\n"
+                                       << e2e::describeEntry(t) << t.dump();
+}
+
+}  // namespace soundmenu::reliability

@@ -1,0 +1,57 @@
+// What the tests of the real binary under faults add to the end-to-end
+// sandbox (tests/e2e/sandbox.h): a player that records every argument it
+// gets byte for byte, the program's process id, snapshots of the sound
+// directory, and whether a process is gone.
+//
+// The recording player appends, for each run, its argument count and then
+// each argument, every one of them ended by a NUL byte, to
+// <root>/arguments.log beside the sound directory. No file name holds a
+// NUL, so the log tells every argument exactly.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/sandbox.h"
+
+namespace soundmenu::reliability {
+
+using e2e::PtyOptions;
+using e2e::PtyTerminal;
+using e2e::Sandbox;
+
+// The directory that holds the sound directory and the stand-ins' logs.
+std::filesystem::path rootOf(const Sandbox& box);
+
+// A player `name` on PATH that records its arguments, then runs `then`.
+void addRecordingPlayer(const Sandbox& box, const std::string& name = "play",
+                        const std::string& then = "");
+// The arguments of every recorded run, in the order of the runs.
+std::vector<std::vector<std::string>> recordedRuns(const Sandbox& box);
+
+// `options` changed so that the program starts through /bin/sh, which
+// writes its process id (the program's, after exec) to <root>/program.pid.
+PtyOptions withPidFile(const Sandbox& box, PtyOptions options);
+// The id written by withPidFile; -1 when there is none yet.
+pid_t programPid(const Sandbox& box);
+
+// Every entry of `directory` (names as bytes) with its content; a
+// directory shows as "<directory>".
+using DirectorySnapshot = std::map<std::string, std::string>;
+DirectorySnapshot snapshot(const std::filesystem::path& directory);
+
+// No process has this id any more, or only its exit status is left.
+bool processGone(pid_t pid);
+
+// Waits for the menu to come back after a run of the play list: the header
+// and the cursor on Exit, announced.
+::testing::AssertionResult menuIsBack(PtyTerminal& t);
+
+}  // namespace soundmenu::reliability
