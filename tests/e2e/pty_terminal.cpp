@@ -225,19 +225,49 @@ bool PtyTerminal::waitForExit(std::chrono::milliseconds deadline) {
   return waitFor([](const PtyTerminal& t) { return !t.running(); }, deadline);
 }
 
-bool PtyTerminal::asleep() const {
-  if (!running()) return false;
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+namespace {
+
+std::string procFile(pid_t pid, const char* name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
   std::ostringstream text;
   text << in.rdbuf();
+  return text.str();
+}
+
+// How often the program has gone to sleep; -1 when it cannot be read.
+long sleepsSoFar(pid_t pid) {
+  const std::string status = procFile(pid, "status");
+  const std::string field = "voluntary_ctxt_switches:";
+  const auto at = status.find("\n" + field);
+  return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 1 + field.size());
+}
+
+}  // namespace
+
+bool PtyTerminal::asleep() const {
+  if (!running()) return false;
   // "pid (name) state ...": the name may hold blanks and parentheses.
-  const std::string stat = text.str();
+  const std::string stat = procFile(pid_, "stat");
   const auto close = stat.rfind(')');
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
 }
 
 bool PtyTerminal::waitUntilAsleep(std::chrono::milliseconds deadline) {
   return waitFor([](const PtyTerminal& t) { return t.asleep(); }, deadline);
+}
+
+bool PtyTerminal::waitUntilIdle(std::chrono::milliseconds quiet,
+                                std::chrono::milliseconds deadline) {
+  const auto end = Clock::now() + deadline;
+  while (Clock::now() < end) {
+    if (!waitUntilAsleep(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now())))
+      return false;
+    const long before = sleepsSoFar(pid_);
+    waitFor([](const PtyTerminal&) { return false; }, quiet);
+    // Asleep at both ends and never gone to sleep again: it never woke.
+    if (before >= 0 && asleep() && sleepsSoFar(pid_) == before) return true;
+  }
+  return false;
 }
 
 VTermScreenCell PtyTerminal::screenCell(int row, int column) const {

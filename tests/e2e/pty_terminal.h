@@ -105,6 +105,11 @@ class PtyTerminal {
   bool asleep() const;
   // Pumps output until the program is asleep.
   bool waitUntilAsleep(std::chrono::milliseconds deadline = kDefaultDeadline);
+  // Pumps output until the program has slept without waking for `quiet`:
+  // then it waits for input with no time-out, as the menu's input loop
+  // does, and not in a pause, which wakes every hundredth of a second.
+  bool waitUntilIdle(std::chrono::milliseconds quiet = std::chrono::milliseconds(100),
+                     std::chrono::milliseconds deadline = kDefaultDeadline);
   // The exit status, 128 + the signal for a program killed by one; nothing
   // while it runs.
   std::optional<int> exitStatus() const { return status_; }

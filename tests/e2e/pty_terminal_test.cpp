@@ -139,6 +139,15 @@ TEST(PtyTerminal, TellsWhetherTheProgramIsAsleep) {
   EXPECT_FALSE(waiting.asleep());
 }
 
+TEST(PtyTerminal, TellsAProgramWaitingWithoutATimeOutFromOneThatWakesOften) {
+  PtyTerminal waking(shell("printf go; while :; do sleep 0.01; done"));
+  ASSERT_TRUE(waking.waitForText(1, "go")) << waking.dump();
+  EXPECT_FALSE(waking.waitUntilIdle(std::chrono::milliseconds(100), std::chrono::milliseconds(1000)));
+
+  PtyTerminal waiting(shell("read x"));
+  EXPECT_TRUE(waiting.waitUntilIdle());
+}
+
 TEST(PtyTerminal, AWaitGivesUpAtItsDeadline) {
   PtyTerminal t(shell("printf ready; sleep 30"));
   ASSERT_TRUE(t.waitForText(1, "ready"));
