@@ -1,0 +1,74 @@
+// Players that go wrong: missing, failing, flooding the screen with
+// megabytes, killed by a signal. None of it is the menu's failure: after
+// each run the menu is back on Exit under its header, and a second choice
+// plays as the first did.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/keys.h"
+#include "tests/e2e/menu_picture.h"
+#include "tests/reliability/pty_world.h"
+
+namespace soundmenu::reliability {
+namespace {
+
+using e2e::kExit;
+using e2e::kPlay;
+using e2e::settlesOn;
+namespace keys = e2e::keys;
+
+struct BadPlayer {
+  const char* what;
+  const char* command;  // "tarnevol.cfg"
+  bool exists;
+  const char* then;  // what the stand-in does after it has recorded its arguments
+};
+
+// Chooses the file that `letter` reaches, plays it and waits for the menu.
+void playOne(PtyTerminal& t, const char* letter, const char* entry) {
+  t.send(letter);
+  ASSERT_TRUE(settlesOn(t, entry));
+  t.send(keys::kEnter);
+  ASSERT_TRUE(settlesOn(t, kPlay));
+  t.send(keys::kEnter);
+  ASSERT_TRUE(menuIsBack(t));
+  EXPECT_EQ(t.textAt(3, 10, 9), "Play     ") << t.dump();
+  EXPECT_EQ(t.textAt(4, 10, 9), "Replay   ") << t.dump();
+}
+
+TEST(BadPlayer, TheMenuComesBackAfterEveryRunAndKeepsWorking) {
+  ASSERT_FALSE(e2e::programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  const BadPlayer cases[] = {
+      {"missing", "nosuchplayer", false, ""},
+      {"exits with an error", "play", true, "echo 'no sound device' >&2; exit 3"},
+      {"megabytes of output", "play", true,
+       "yes 'the player says a great deal about the file it plays' | head -c 3000000 >&2"},
+      {"output without line ends", "play", true, "head -c 1000000 /dev/zero | tr '\\0' y >&2"},
+      {"killed by SIGKILL", "play", true, "kill -KILL $$"},
+      {"killed by SIGSEGV", "play", true, "kill -SEGV $$"},
+  };
+  for (const BadPlayer& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    box.addFiles({"bell.wav", "gong.wav"});
+    box.write("tarnevol.cfg", std::string(c.command) + "\r\n");
+    if (c.exists) addRecordingPlayer(box, c.command, c.then);
+    PtyTerminal t(box.program());
+    ASSERT_TRUE(settlesOn(t, kExit));
+
+    playOne(t, "g", "gong");
+    playOne(t, "b", "bell");
+    const std::vector<std::vector<std::string>> wanted = {{"gong.wav"}, {"bell.wav"}};
+    EXPECT_EQ(recordedRuns(box), c.exists ? wanted : decltype(wanted){});
+    EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\n" + std::string(c.command) + " bell.wav > nul\r\n");
+
+    t.send(keys::kEnter);
+    ASSERT_TRUE(t.waitForExit()) << t.dump();
+    EXPECT_EQ(t.exitStatus(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace soundmenu::reliability
