@@ -10,6 +10,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace soundmenu {
@@ -67,6 +68,23 @@ std::string printable(std::string_view text) {
   }
   return out;
 }
+
+// The terminal's settings as they were when it was made, put back when it
+// goes.
+class KeptSettings {
+ public:
+  explicit KeptSettings(int fd) : fd_(fd), known_(tcgetattr(fd, &settings_) == 0) {}
+  ~KeptSettings() {
+    if (known_) tcsetattr(fd_, TCSANOW, &settings_);
+  }
+  KeptSettings(const KeptSettings&) = delete;
+  KeptSettings& operator=(const KeptSettings&) = delete;
+
+ private:
+  int fd_;
+  termios settings_{};
+  bool known_;
+};
 
 }  // namespace
 
@@ -295,6 +313,9 @@ void TerminalPlatform::waitForTick() {
 
 void TerminalPlatform::runCommandLine(std::string_view line) {
   present();
+  // A program may change the terminal's settings and not undo them (a
+  // player killed first, say): ours are put back once the line has run.
+  const KeptSettings kept(terminal_.in);
   interpreter_.run(line);
 }
 

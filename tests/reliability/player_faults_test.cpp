@@ -1,7 +1,8 @@
 // Players that go wrong: missing, failing, flooding the screen with
-// megabytes, killed by a signal. None of it is the menu's failure: after
-// each run the menu is back on Exit under its header, and a second choice
-// plays as the first did.
+// megabytes, killed by a signal, leaving the terminal's settings changed.
+// None of it is the menu's failure: after each run the menu is back on Exit
+// under its header, keys act at once, and a second choice plays as the
+// first did.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +49,10 @@ TEST(BadPlayer, TheMenuComesBackAfterEveryRunAndKeepsWorking) {
       {"output without line ends", "play", true, "head -c 1000000 /dev/zero | tr '\\0' y >&2"},
       {"killed by SIGKILL", "play", true, "kill -KILL $$"},
       {"killed by SIGSEGV", "play", true, "kill -SEGV $$"},
+      // As a player killed before it could undo its own settings would; from
+      // its own process group it may change them only with SIGTTOU ignored.
+      {"leaves the terminal in line mode with echo", "play", true,
+       "trap '' TTOU; stty sane < /dev/tty"},
   };
   for (const BadPlayer& c : cases) {
     SCOPED_TRACE(c.what);
