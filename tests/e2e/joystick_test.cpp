@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/menu_picture.h"
@@ -36,31 +37,41 @@ class PipeJoystick {
 
   // What the device reports when it is opened: at rest, no button down.
   void atRest() {
-    for (std::uint8_t axis : {0, 1}) send(0, 0x82, axis);
-    for (std::uint8_t button : {0, 1}) send(0, 0x81, button);
+    std::string events;
+    for (std::uint8_t axis : {0, 1}) events += event(0, 0x82, axis);
+    for (std::uint8_t button : {0, 1}) events += event(0, 0x81, button);
+    send(events);
   }
   // Axis 0 (-32767 left .. 32767 right) or 1 (-32767 up .. 32767 down).
-  void push(std::uint8_t axis, std::int16_t value) { send(value, 0x02, axis); }
-  // Down and up again 200 ms later by the device's clock, at once: the
-  // press spans several ticks of the button traps however late it is read.
+  void push(std::uint8_t axis, std::int16_t value) { send(event(value, 0x02, axis)); }
+  // Down and up again 200 ms later by the device's clock, in one write: the
+  // program takes the time between events read together from the device's
+  // clock, so the press spans several ticks of the button traps however
+  // late it is read.
   void click(int button) {
-    send(1, 0x01, static_cast<std::uint8_t>(button - 1));
+    const auto number = static_cast<std::uint8_t>(button - 1);
+    std::string events = event(1, 0x01, number);
     timeMs_ += 200;
-    send(0, 0x01, static_cast<std::uint8_t>(button - 1));
+    send(events + event(0, 0x01, number));
   }
 
  private:
-  void send(std::int16_t value, std::uint8_t type, std::uint8_t number) {
+  std::string event(std::int16_t value, std::uint8_t type, std::uint8_t number) {
     struct {
       std::uint32_t time;
       std::int16_t value;
       std::uint8_t type;
       std::uint8_t number;
-    } event{timeMs_, value, type, number};
-    static_assert(sizeof event == 8);
-    if (write(fd_, &event, sizeof event) != sizeof event)
-      throw std::runtime_error("cannot write a joystick event");
+    } e{timeMs_, value, type, number};
+    static_assert(sizeof e == 8);
     timeMs_ += 10;
+    return std::string(reinterpret_cast<const char*>(&e), sizeof e);
+  }
+
+  // One write to a pipe, of less than PIPE_BUF bytes, arrives whole.
+  void send(const std::string& events) {
+    if (write(fd_, events.data(), events.size()) != static_cast<ssize_t>(events.size()))
+      throw std::runtime_error("cannot write joystick events");
   }
 
   int fd_ = -1;

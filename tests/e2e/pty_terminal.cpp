@@ -234,13 +234,15 @@ std::string procFile(pid_t pid, const char* name) {
   return text.str();
 }
 
-// How often the program has gone to sleep; -1 when it cannot be read.
-long sleepsSoFar(pid_t pid) {
-  const std::string status = procFile(pid, "status");
-  const std::string field = "voluntary_ctxt_switches:";
-  const auto at = status.find("\n" + field);
-  return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 1 + field.size());
+// The number after "name:" on a line of a /proc file; -1 without it.
+long procField(pid_t pid, const char* file, const std::string& name) {
+  const std::string text = "\n" + procFile(pid, file);
+  const auto at = text.find("\n" + name + ":");
+  return at == std::string::npos ? -1 : std::atol(text.c_str() + at + 2 + name.size());
 }
+
+// How often the program has gone to sleep; -1 when it cannot be read.
+long sleepsSoFar(pid_t pid) { return procField(pid, "status", "voluntary_ctxt_switches"); }
 
 }  // namespace
 
@@ -250,6 +252,10 @@ bool PtyTerminal::asleep() const {
   const std::string stat = procFile(pid_, "stat");
   const auto close = stat.rfind(')');
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+}
+
+long PtyTerminal::bytesRead() const {
+  return running() ? procField(pid_, "io", "rchar") : -1;
 }
 
 bool PtyTerminal::waitUntilAsleep(std::chrono::milliseconds deadline) {

@@ -110,6 +110,9 @@ class PtyTerminal {
   // does, and not in a pause, which wakes every hundredth of a second.
   bool waitUntilIdle(std::chrono::milliseconds quiet = std::chrono::milliseconds(100),
                      std::chrono::milliseconds deadline = kDefaultDeadline);
+  // How many bytes the program has read so far, from any file (its keys
+  // among them); -1 when that cannot be told.
+  long bytesRead() const;
   // The exit status, 128 + the signal for a program killed by one; nothing
   // while it runs.
   std::optional<int> exitStatus() const { return status_; }

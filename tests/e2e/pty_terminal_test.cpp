@@ -148,6 +148,16 @@ TEST(PtyTerminal, TellsAProgramWaitingWithoutATimeOutFromOneThatWakesOften) {
   EXPECT_TRUE(waiting.waitUntilIdle());
 }
 
+TEST(PtyTerminal, TellsHowManyBytesTheProgramHasRead) {
+  PtyTerminal t(shell("stty -echo; echo ready; read x; exec sleep 30"));
+  ASSERT_TRUE(t.waitForText(1, "ready")) << t.dump();
+  ASSERT_TRUE(t.waitUntilAsleep());
+  const long before = t.bytesRead();
+  ASSERT_GE(before, 0);
+  t.send("abc\n");
+  EXPECT_TRUE(t.waitFor([before](const PtyTerminal& s) { return s.bytesRead() >= before + 4; }));
+}
+
 TEST(PtyTerminal, AWaitGivesUpAtItsDeadline) {
   PtyTerminal t(shell("printf ready; sleep 30"));
   ASSERT_TRUE(t.waitForText(1, "ready"));

@@ -129,10 +129,17 @@ TEST(Terminal, EscThenALetterDuringThePauseIsEscThenTypeAheadNotAlt) {
   t.send("b");
   ASSERT_TRUE(settlesOn(t, "bell"));
 
-  // The redraw for bell now pauses. Esc, and a tenth of a second later z,
-  // both in that pause: Esc goes to the top and ends the type-ahead of b,
-  // so z starts afresh. Read as Alt+Z, or as b then z, nothing would move.
+  // The redraw for bell now pauses. Esc, and a tenth of a second after the
+  // program has read it, z, both in that pause: Esc goes to the top and
+  // ends the type-ahead of b, so z starts afresh. Read as Alt+Z, or as b
+  // then z, nothing would move. A program that took no keys in during the
+  // pause would read both at its end, together: the wait for the read of
+  // Esc gives up after a tenth of a second, within the pause.
+  const long before = t.bytesRead();
+  ASSERT_GE(before, 0);
   t.send(keys::kEsc);
+  t.waitFor([before](const PtyTerminal& s) { return s.bytesRead() > before; },
+            std::chrono::milliseconds(100));
   keepReading(t, std::chrono::milliseconds(100));
   t.send("z");
   ASSERT_TRUE(settlesOn(t, "zebra"));
