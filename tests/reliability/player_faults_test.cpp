@@ -75,5 +75,31 @@ TEST(BadPlayer, TheMenuComesBackAfterEveryRunAndKeepsWorking) {
   }
 }
 
+// A player outside the terminal's foreground process group that reads the
+// terminal is stopped by the system (SIGTTIN) and never ends by itself;
+// Ctrl-C must still end it and bring the menu back.
+TEST(BadPlayer, OneStoppedForReadingTheTerminalIsEndedByCtrlC) {
+  ASSERT_FALSE(e2e::programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  box.addFiles({"bell.wav", "gong.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  addRecordingPlayer(box, "play", "read answer < /dev/tty");
+  PtyTerminal t(box.program());
+  ASSERT_TRUE(settlesOn(t, kExit));
+  t.send("g");
+  ASSERT_TRUE(settlesOn(t, "gong"));
+  t.send(keys::kEnter);
+  ASSERT_TRUE(settlesOn(t, kPlay));
+  t.send(keys::kEnter);
+  ASSERT_TRUE(t.waitFor([&box](const PtyTerminal&) { return !box.playerPids().empty(); }));
+  ASSERT_TRUE(t.waitUntilAsleep());
+  t.send("\x03");
+  ASSERT_TRUE(menuIsBack(t));
+  EXPECT_TRUE(processGone(box.playerPids().front()));
+  t.send(keys::kEnter);
+  ASSERT_TRUE(t.waitForExit()) << t.dump();
+  EXPECT_EQ(t.exitStatus(), 0);
+}
+
 }  // namespace
 }  // namespace soundmenu::reliability
