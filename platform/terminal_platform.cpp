@@ -262,6 +262,9 @@ void TerminalPlatform::waitForInput() {
   present();
   readTerminal();
   if (decoder_.hasKey()) return;
+  // Nothing can be typed or shown any more (SIGHUP was ignored): end the
+  // program instead of waiting for ever.
+  if (terminalGone_) throw NoTerminal("the terminal has gone away");
   joystick_.pump(monotonicSeconds());
   pollInputs(true, inputTimeoutMs());
   joystick_.pump(monotonicSeconds());

@@ -25,7 +25,7 @@
 
 namespace soundmenu {
 
-/// There is no terminal to run on.
+/// There is no terminal to run on, or it has gone away while the program ran.
 class NoTerminal : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
