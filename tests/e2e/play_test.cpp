@@ -37,6 +37,14 @@ void checkPlayerOutputAroundTheMenu(const PtyTerminal& t) {
   EXPECT_EQ(t.textAt(3, 10, 8), "Play    ");
 }
 
+// A mode the program set is set back before it ends: the last `undo` in
+// its output comes after the last `set`.
+bool undoneAtTheEnd(const std::string& output, std::string_view set, std::string_view undo) {
+  const auto setAt = output.rfind(set);
+  const auto undoAt = output.rfind(undo);
+  return setAt != std::string::npos && undoAt != std::string::npos && undoAt > setAt;
+}
+
 void choose(PtyTerminal& t, const char* typed, std::string_view entry) {
   t.send(typed);
   ASSERT_TRUE(settlesOn(t, entry));
@@ -96,6 +104,8 @@ TEST(Play, PlaysTheChosenFilesByTheirNamesOnDiskAndComesBackToTheMenu) {
   EXPECT_TRUE(t.alternateScreenWasUsed());
   EXPECT_FALSE(t.alternateScreenActive()) << "the terminal is given back";
   EXPECT_TRUE(t.cursorVisible());
+  EXPECT_TRUE(undoneAtTheEnd(t.output(), "\x1b[?1h\x1b=", "\x1b[?1l\x1b>")) << "keypad mode";
+  EXPECT_TRUE(undoneAtTheEnd(t.output(), "\x1b[?7l", "\x1b[?7h")) << "automatic margins";
   EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay zebra.wav > nul\r\n");
   EXPECT_EQ(box.playerLog(), "[BELL.WAV]\n[my song.wav]\n[BELL.WAV]\n[my song.wav]\n");
 }

@@ -91,6 +91,24 @@ std::vector<std::string> startAndExit(const Sandbox& box, std::vector<std::strin
   return names;
 }
 
+TEST(Start, HelpAndVersionArePrintedWithoutTakingTheTerminal) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  const struct {
+    const char* argument;
+    const char* shown;  // the help is longer than the terminal: its end
+  } cases[] = {{"--help", "Exit status: 0 after Exit, 255 after a failure."},
+               {"--version", "soundmenu "}};
+  for (const auto& c : cases) {
+    Sandbox box;
+    PtyTerminal t(box.program({c.argument}));
+    ASSERT_TRUE(t.waitForExit()) << t.dump();
+    EXPECT_EQ(t.exitStatus(), 0) << c.argument;
+    EXPECT_NE(t.dump().find(c.shown), std::string::npos) << t.dump();
+    EXPECT_FALSE(t.alternateScreenWasUsed()) << c.argument;
+    EXPECT_FALSE(std::filesystem::exists(box.sounds() / "all.fls")) << c.argument;
+  }
+}
+
 TEST(Start, ShowsFilesAddedSinceTheLastRunOnlyWhenStartedWithN) {
   ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   Sandbox box;
