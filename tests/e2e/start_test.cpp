@@ -3,7 +3,6 @@
 // the file list it keeps is made anew only when asked.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,47 +11,25 @@
 #include "tests/e2e/menu_picture.h"
 #include "tests/e2e/pty_terminal.h"
 #include "tests/e2e/sandbox.h"
-#include "tests/e2e/temp_dir.h"
 
 namespace soundmenu::e2e {
 namespace {
 
-std::string binary() {
-  const char* path = std::getenv("SOUNDMENU_BINARY");
-  return path != nullptr ? path : "";
-}
-
-PtyOptions programIn(const TempDir& dir) {
-  PtyOptions options;
-  options.argv = {binary()};
-  options.workingDirectory = dir.path();
-  // No joystick, whatever the machine has.
-  options.environment = {{"SOUNDMENU_JOYSTICK", (dir.path() / "no-joystick").string()}};
-  return options;
-}
-
 // Names in both byte order and case-blind order, so either sort agrees.
-void writeSoundDirectory(const TempDir& dir) {
-  for (const char* name : {"zebra.wav", "BELL.WAV", "01-intro.wav", "Drum-Roll.wav",
-                           "harp.voc", "readme.txt"})
-    dir.write(name);
-  std::filesystem::create_directory(dir.path() / "extras");
-  dir.write("tarnevol.cfg", "play\r\n");
+void writeSoundDirectory(const Sandbox& box) {
+  box.addFiles({"zebra.wav", "BELL.WAV", "01-intro.wav", "Drum-Roll.wav", "harp.voc",
+                "readme.txt"});
+  std::filesystem::create_directory(box.sounds() / "extras");
+  box.write("tarnevol.cfg", "play\r\n");
 }
 
 TEST(Start, ShowsTheMenuAndExitsOnEnter) {
-  ASSERT_FALSE(binary().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
-  TempDir dir;
-  writeSoundDirectory(dir);
-  PtyTerminal t(programIn(dir));
-
-  // The console-path announcement reaches the terminal before the final
-  // cursor placement; wait for the picture the menu then waits in.
-  const bool settled = t.waitFor([](const PtyTerminal& s) {
-    return s.textAt(1, 10, 9) == "File List" && s.textAt(9, 10, 5) == "zebra" &&
-           s.cursor() == std::make_pair(2, 10);
-  });
-  EXPECT_TRUE(settled) << t.dump();
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  writeSoundDirectory(box);
+  PtyTerminal t(box.program());
+  ASSERT_TRUE(settlesOn(t, kExit));
+  EXPECT_TRUE(showsHeader(t));
 
   // Columns 10 to 18 of rows 2 to 9: the control entries, then the files
   // sorted, lower-cased and without their extensions.
@@ -71,7 +48,7 @@ TEST(Start, ShowsTheMenuAndExitsOnEnter) {
   EXPECT_TRUE(t.alternateScreenWasUsed());
   EXPECT_FALSE(t.alternateScreenActive()) << "the terminal is given back";
   EXPECT_TRUE(t.cursorVisible());
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "all.fls"));
+  EXPECT_TRUE(std::filesystem::exists(box.sounds() / "all.fls"));
 }
 
 // Rows 5 to 7 from column 10: the names after the control entries.
