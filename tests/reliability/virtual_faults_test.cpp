@@ -85,5 +85,17 @@ TEST(UnopenableFiles, AnInformationTextThatCannotBeOpenedIsSkipped) {
   EXPECT_EQ(p.spawned.back(), (std::vector<std::string>{"play", "gong.wav"}));
 }
 
+TEST(FullDisk, KeepsEveryLineWrittenBeforeItFilled) {
+  VirtualPlatform p;
+  p.files["tarnevol.cfg"] = "play\r\n";
+  p.files["all.fls"] = "BELL.WAV\r\nGONG.WAV\r\nHARP.WAV\r\n";
+  // Room for "@echo off" and two lines of 21 bytes, not for a third.
+  p.diskFreeBytes = 11 + 2 * 21 + 10;
+  typeKeys(p, {"b", "\r", "g", "\r", "h", "\r"});
+  EXPECT_EQ(runWholeProgram(p), 255);
+  EXPECT_EQ(p.files["kelotemp.bat"], "@echo off\r\nplay bell.wav > nul\r\nplay gong.wav > nul\r\n");
+  EXPECT_EQ(p.reports.size(), 1u);
+}
+
 }  // namespace
 }  // namespace soundmenu
