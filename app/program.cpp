@@ -35,6 +35,7 @@ Step endWithFailure(Context& ctx, const OperationFailed& failure) {
   // Closing keeps every play list line written so far in the file.
   ctx.state.batch.reset();
   if (p.consoleIsInteractive()) {
+    ctx.screen().writeConsole("Press any key", false);
     while (p.readKey().empty()) p.waitForInput();
   }
   ctx.state.exitStatus = 255;

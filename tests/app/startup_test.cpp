@@ -160,6 +160,7 @@ TEST(RecoveryPoints, FailureWithNoneArmedKeepsTheChosenLinesAndTheScreen) {
   EXPECT_EQ(p.files["kelotemp.bat"], "@echo off\r\nplay song.wav > nul\r\n");
   EXPECT_EQ(p.screen().rowText(3).substr(9, 8), "menu row");
   EXPECT_EQ(p.readKey(), "") << "the report waited for the key";
+  EXPECT_EQ(p.consoleOutput.back(), "Press any key") << "and asked for it";
 }
 
 TEST(ExitAction, ClearsClosesTheBatchFileUnrunAndEndsWith0) {
