@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "fuzz/chunked_stream.h"
+#include "tests/support/chunked_stream.h"
 #include "fuzz/fuzz_input.h"
 #include "playback/item_reader.h"
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string_view body = soundmenu::fuzz::body(data, size);
   const std::size_t piece = size == 0 ? 1 : data[0] % 17 + 1;
-  soundmenu::fuzz::ChunkedStream stream(body, piece);
+  soundmenu::testing::ChunkedStream stream(std::string(body), piece);
   const std::optional<std::string> expected = modelItem(body);
   std::optional<std::string> got;
   try {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "filelist/line_reader.h"
-#include "fuzz/chunked_stream.h"
+#include "tests/support/chunked_stream.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string_view body = soundmenu::fuzz::body(data, size);
   const std::size_t piece = size == 0 ? 1 : data[0] % 17 + 1;
-  soundmenu::fuzz::ChunkedStream stream(body, piece);
+  soundmenu::testing::ChunkedStream stream(std::string(body), piece);
   soundmenu::TextLineReader reader(stream);
   const std::vector<std::string> expected = modelLines(body);
   std::size_t k = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/chunked_stream.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,25 +13,9 @@ namespace {
 
 using namespace std::string_literals;
 
-// Gives its data at most `chunk` bytes per read, so that line ends can fall
-// across the reader's refills; a failing stream throws on its first read.
-class ChunkedStream : public ReadStream {
- public:
-  ChunkedStream(std::string data, std::size_t chunk)
-      : data_(std::move(data)), chunk_(chunk) {}
-  std::size_t read(char* buffer, std::size_t size) override {
-    const std::size_t n = std::min({size, chunk_, data_.size() - pos_});
-    std::copy_n(data_.data() + pos_, n, buffer);
-    pos_ += n;
-    return n;
-  }
+using testing::ChunkedStream;
 
- private:
-  std::string data_;
-  std::size_t chunk_;
-  std::size_t pos_ = 0;
-};
-
+// Fails on its first read, as a disk that is not ready.
 class FailingStream : public ReadStream {
  public:
   std::size_t read(char*, std::size_t) override {

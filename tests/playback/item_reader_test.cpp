@@ -2,29 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/chunked_stream.h"
+
 #include <algorithm>
 #include <optional>
 
 namespace soundmenu {
 namespace {
 
-// Gives at most `chunk` bytes per read, so items cross buffer refills.
-class ChunkedStream : public ReadStream {
- public:
-  ChunkedStream(std::string data, std::size_t chunk)
-      : data_(std::move(data)), chunk_(chunk) {}
-  std::size_t read(char* buffer, std::size_t size) override {
-    const std::size_t n = std::min({size, chunk_, data_.size() - pos_});
-    std::copy_n(data_.data() + pos_, n, buffer);
-    pos_ += n;
-    return n;
-  }
-
- private:
-  std::string data_;
-  std::size_t chunk_;
-  std::size_t pos_ = 0;
-};
+using testing::ChunkedStream;
 
 std::optional<std::string> itemOf(const std::string& data, std::size_t chunk) {
   ChunkedStream stream(data, chunk);
