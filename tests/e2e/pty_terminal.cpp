@@ -1,5 +1,7 @@
 #include "tests/e2e/pty_terminal.h"
 
+#include "screen/screen.h"
+
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -52,24 +54,6 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   static const char message[] = "pty_terminal: cannot start the program\r\n";
   (void)!write(STDERR_FILENO, message, sizeof message - 1);
   _exit(127);
-}
-
-void appendUtf8(std::string& out, uint32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
 }
 
 }  // namespace
@@ -292,7 +276,7 @@ std::string PtyTerminal::textAt(int row, int column, int length) const {
       continue;
     }
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-      appendUtf8(text, cell.chars[i]);
+      appendUtf8(text, static_cast<char32_t>(cell.chars[i]));
   }
   return text;
 }
