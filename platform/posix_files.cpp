@@ -44,7 +44,13 @@ class PosixWriteStream : public WriteStream {
   void writeLine(std::string_view text) override {
     std::string line(text);
     line += "\r\n";
-    if (const int error = posix::writeAll(fd_.get(), line)) fail("cannot write", name_, error);
+    const off_t start = ::lseek(fd_.get(), 0, SEEK_CUR);
+    if (const int error = posix::writeAll(fd_.get(), line)) {
+      // A line cut short (the disk is full) is taken back, so that the file
+      // holds whole lines only and a later line starts where this one did.
+      if (start >= 0 && ::ftruncate(fd_.get(), start) == 0) ::lseek(fd_.get(), start, SEEK_SET);
+      fail("cannot write", name_, error);
+    }
   }
 
  private:

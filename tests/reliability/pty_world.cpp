@@ -1,8 +1,11 @@
 #include "tests/reliability/pty_world.h"
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -71,6 +74,12 @@ DirectorySnapshot snapshot(const std::filesystem::path& directory) {
     entries[name] = entry.is_directory() ? "<directory>" : e2e::readFile(entry.path());
   }
   return entries;
+}
+
+std::string ownMountNamespace() {
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return std::strerror(errno);
+  return "";
 }
 
 bool processGone(pid_t pid) {

@@ -47,6 +47,11 @@ pid_t programPid(const Sandbox& box);
 using DirectorySnapshot = std::map<std::string, std::string>;
 DirectorySnapshot snapshot(const std::filesystem::path& directory);
 
+// Gives this process mounts of its own, so that what a test mounts is seen
+// by it and its children only and goes with them; empty when done, else
+// why it cannot be.
+std::string ownMountNamespace();
+
 // No process has this id any more, or only its exit status is left.
 bool processGone(pid_t pid);
 

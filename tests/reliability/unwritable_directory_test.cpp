@@ -6,7 +6,6 @@
 // file list recovery point, whose rebuild then ends the program the same
 // way. Where no mount can be made the test is skipped: the virtual
 // platform's ReadOnlyDirectory tests cover the same paths.
-#include <sched.h>
 #include <sys/mount.h>
 
 #include <gtest/gtest.h>
@@ -34,9 +33,9 @@ class ReadOnlyView {
   ReadOnlyView(const std::filesystem::path& source, const std::filesystem::path& target)
       : target_(target) {
     std::filesystem::create_directory(target);
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    error_ = ownMountNamespace();
+    if (!error_.empty()) return;
+    if (mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
       error_ = std::strerror(errno);
       return;
     }
