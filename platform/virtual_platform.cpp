@@ -146,11 +146,10 @@ void VirtualPlatform::waitForInput() {
 
 int VirtualPlatform::readAxis(int axis) {
   auto& queue = axisQueue_[axis];
-  if (!queue.empty()) {
-    axisValue_[axis] = queue.front();
-    queue.pop_front();
-  }
-  return axisValue_[axis];
+  if (queue.empty()) return axisValue_[axis];
+  const int reading = queue.front();
+  queue.pop_front();
+  return reading;
 }
 
 bool VirtualPlatform::buttonDownAt(const Button& b, double t) const {

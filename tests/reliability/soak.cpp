@@ -197,9 +197,9 @@ void InputMaker::deflect(SoakPlatform& p) {
   const int value = random_.below(2) == 0 ? random_.below(kLowestRestingReading)
                                           : kHighestRestingReading + 1 + random_.below(95);
   lastInput = "axis " + std::to_string(axis) + " at " + std::to_string(value);
-  // The next pass of the input loop takes the deflection; the reading after
-  // it, the joystick at rest again, stays.
-  p.queueAxisReadings(axis, {value, kRestingAxis});
+  // One reading: the next pass of the input loop takes it, and the joystick
+  // is at rest again for the one after.
+  p.queueAxisReadings(axis, {value});
 }
 
 void InputMaker::hold(SoakPlatform& p) {

@@ -3,10 +3,22 @@
 // the control entries), and the most the menu takes.
 #include <gtest/gtest.h>
 
+#include "platform/virtual_platform.h"
 #include "tests/reliability/soak.h"
 
 namespace soundmenu::soak {
 namespace {
+
+// The soak deflects the joystick for one reading at a time.
+TEST(SoakPlatform, AQueuedAxisReadingLastsOneReadThenTheSetValueIsBack) {
+  VirtualPlatform p;
+  p.setAxis(0, 128);
+  p.queueAxisReadings(0, {5, 250});
+  EXPECT_EQ(p.readAxis(0), 5);
+  EXPECT_EQ(p.readAxis(0), 250);
+  EXPECT_EQ(p.readAxis(0), 128);
+  EXPECT_EQ(p.readAxis(1), 0);
+}
 
 // 100,000 actions over the five sizes; each size runs as a test of its own.
 constexpr long kActionsPerSize = 20000;
