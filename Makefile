@@ -18,10 +18,11 @@ FUZZERS := line_reader_fuzz item_reader_fuzz key_decoder_fuzz \
 
 TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
+MEMCHECK_DIR := build/memcheck
 RELEASE_DIR := build/release
 DEMO_DIR := demo
 
-.PHONY: all deps test unit-tests fuzz release demo bench procbench install clean
+.PHONY: all deps test unit-tests memcheck fuzz release demo bench procbench install clean
 
 all: release
 
@@ -31,7 +32,16 @@ deps:
 # The fuzz targets run first, so that ctest's summary closes the output.
 test: deps
 	$(MAKE) fuzz FUZZ_SECONDS=$(CI_FUZZ_SECONDS)
+	$(MAKE) memcheck
 	$(MAKE) unit-tests
+
+# A long run's memory, without the sanitizers: held bytes must not grow,
+# and valgrind must find no leak or bad access.
+memcheck: deps
+	cmake -S . -B $(MEMCHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DSOUNDMENU_TESTS=ON -DSOUNDMENU_SANITIZERS=OFF
+	cmake --build $(MEMCHECK_DIR) --target soak_memory
+	ctest --test-dir $(MEMCHECK_DIR) -R '^soak_memory' --output-on-failure --timeout $(TEST_TIMEOUT)
 
 unit-tests: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -69,5 +79,5 @@ install: release
 	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(TEST_DIR) $(RELEASE_DIR) $(FUZZ_DIR) $(DEMO_DIR)
+	rm -rf $(TEST_DIR) $(RELEASE_DIR) $(FUZZ_DIR) $(MEMCHECK_DIR) $(DEMO_DIR)
 	rmdir build 2>/dev/null || true
