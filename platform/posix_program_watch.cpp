@@ -1,5 +1,6 @@
 #include "platform/posix_program_watch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -22,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kGraceTime = std::chrono::seconds(1);
 // How often its end is looked for when the kernel gives no descriptor for it.
 constexpr int kEndCheckMs = 100;
+// How often a running program is looked at for a stop at the terminal.
+constexpr int kStopCheckMs = 250;
 
 // Readable once the process has ended; invalid on kernels without it.
 Fd openEndDescriptor(pid_t pid) {
@@ -40,6 +43,16 @@ bool hasEnded(pid_t pid) {
   if (::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0)
     return errno != EINTR;  // ECHILD: reaped elsewhere already
   return info.si_pid != 0;
+}
+
+// True when the program has stopped because it tried to read the terminal
+// or change its settings: it runs outside the terminal's foreground, so it
+// would wait there for ever.
+bool stoppedForTheTerminal(pid_t pid) {
+  siginfo_t info{};
+  if (::waitid(P_PID, pid, &info, WSTOPPED | WNOHANG | WNOWAIT) != 0) return false;
+  return info.si_pid != 0 && info.si_code == CLD_STOPPED &&
+         (info.si_status == SIGTTIN || info.si_status == SIGTTOU);
 }
 
 void reap(pid_t pid) {
@@ -95,14 +108,28 @@ class ProgramWatcher {
       if (output >= 0 && fds[output].revents != 0) showOutput();
       if (input >= 0 && fds[input].revents != 0) inputArrived(fds[input].revents);
     }
+    if (!stopped_ && stoppedForTheTerminal(pid_)) endStoppedProgram();
     if (killAt_ && Clock::now() >= *killAt_) {
       ::kill(-pid_, SIGKILL);
       killAt_.reset();
     }
   }
 
+  // The keyboard stays the menu's while a player runs, so a player that
+  // wants the terminal is ended, with a word on the screen.
+  void endStoppedProgram() {
+    show("soundmenu: the player wanted the terminal and was ended\r\n");
+    ::kill(-pid_, SIGTERM);
+    ::kill(-pid_, SIGCONT);
+    killAt_ = Clock::now() + kGraceTime;
+    stoppedForTerminal_ = true;
+  }
+
   int timeoutMs() const {
+    // A stop gives no event on any descriptor, so it is looked for now and
+    // then while the program runs.
     int ms = end_.valid() ? -1 : kEndCheckMs;
+    if (!stoppedForTerminal_) ms = ms < 0 ? kStopCheckMs : std::min(ms, kStopCheckMs);
     if (killAt_) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*killAt_ - Clock::now());
       const int leftMs = left.count() < 0 ? 0 : static_cast<int>(left.count());
@@ -149,6 +176,7 @@ class ProgramWatcher {
   ProgramOutput text_;
   bool stopped_ = false;
   bool inputGone_ = false;
+  bool stoppedForTerminal_ = false;
   bool reaped_ = false;
   std::optional<Clock::time_point> killAt_;
 };

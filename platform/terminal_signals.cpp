@@ -54,7 +54,9 @@ void setDefault(int sig) {
 
 void onDie(int sig) {
   const pid_t group = PosixInterpreter::runningGroup();
-  if (group > 0) kill(-group, SIGTERM);
+  // The program is going, so its player goes too, at once: one that
+  // ignored SIGTERM would be left behind without its parent.
+  if (group > 0) kill(-group, SIGKILL);
   TerminalModes::restoreFromSignal();
   setDefault(sig);
   // Blocked while this handler runs: it strikes with its default action as

@@ -78,7 +78,7 @@ TEST(BadPlayer, TheMenuComesBackAfterEveryRunAndKeepsWorking) {
 // A player outside the terminal's foreground process group that reads the
 // terminal is stopped by the system (SIGTTIN) and never ends by itself;
 // Ctrl-C must still end it and bring the menu back.
-TEST(BadPlayer, OneStoppedForReadingTheTerminalIsEndedByCtrlC) {
+TEST(BadPlayer, OneStoppedForReadingTheTerminalIsEndedWithAWord) {
   ASSERT_FALSE(e2e::programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   Sandbox box;
   box.addFiles({"bell.wav", "gong.wav"});
@@ -92,10 +92,10 @@ TEST(BadPlayer, OneStoppedForReadingTheTerminalIsEndedByCtrlC) {
   ASSERT_TRUE(settlesOn(t, kPlay));
   t.send(keys::kEnter);
   ASSERT_TRUE(t.waitFor([&box](const PtyTerminal&) { return !box.playerPids().empty(); }));
-  ASSERT_TRUE(t.waitUntilAsleep());
-  t.send("\x03");
-  ASSERT_TRUE(menuIsBack(t));
+  // No key is needed: the menu comes back by itself.
+  ASSERT_TRUE(menuIsBack(t)) << t.dump();
   EXPECT_TRUE(processGone(box.playerPids().front()));
+  EXPECT_NE(t.dump().find("terminal and was ended"), std::string::npos) << t.dump();
   t.send(keys::kEnter);
   ASSERT_TRUE(t.waitForExit()) << t.dump();
   EXPECT_EQ(t.exitStatus(), 0);
