@@ -19,17 +19,6 @@ using e2e::kPlay;
 using e2e::settlesOn;
 namespace keys = e2e::keys;
 
-// Bytes of every value but Ctrl-Z (which would end the data early), seeded.
-std::string garbage(std::size_t size, std::uint32_t seed) {
-  std::string bytes(size, '\0');
-  for (char& b : bytes) {
-    seed = seed * 1103515245u + 12345u;
-    b = static_cast<char>((seed >> 16) & 0xFF);
-    if (b == 26) b = 27;
-  }
-  return bytes;
-}
-
 // Lines that no test takes, about `size` bytes of them.
 std::string linesNoneTaken(std::size_t size) {
   const std::string line = "LIST OF FILES, NONE OF THEM A SOUND\r\nREADME.TXT\r\nno dot here\r\n";
@@ -50,7 +39,7 @@ TEST(BrokenFileList, TheMenuWorksToTheLastEntryTakenAndPlaysIt) {
   ASSERT_FALSE(e2e::programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   const std::string megabyteName = std::string(1 << 20, 'm') + ".wav";
   const BrokenList cases[] = {
-      {"binary garbage", garbage(64 * 1024, 7) + "\r\nzzz-last.wav\r\n", "zzz-last", "zzz-last.wav"},
+      {"binary garbage", garbage(64 * 1024, 7, /*noCtrlZ=*/true) + "\r\nzzz-last.wav\r\n", "zzz-last", "zzz-last.wav"},
       {"50 MB", linesNoneTaken(50u << 20) + "zzz-last.wav\r\n", "zzz-last", "zzz-last.wav"},
       // Too long to be an argument: the player cannot start, which is the
       // player's own failure and not the menu's.

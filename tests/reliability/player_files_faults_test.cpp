@@ -20,16 +20,6 @@ using e2e::kPlay;
 using e2e::settlesOn;
 namespace keys = e2e::keys;
 
-// Seeded bytes of every value.
-std::string garbage(std::size_t size, std::uint32_t seed) {
-  std::string bytes(size, '\0');
-  for (char& b : bytes) {
-    seed = seed * 1103515245u + 12345u;
-    b = static_cast<char>((seed >> 16) & 0xFF);
-  }
-  return bytes;
-}
-
 bool showsChoice(const PtyTerminal& t) {
   return t.rowText(12).starts_with(" 3 = nusound");
 }

@@ -100,4 +100,14 @@ bool processGone(pid_t pid) {
                                        << e2e::describeEntry(t) << t.dump();
 }
 
+std::string garbage(std::size_t size, std::uint32_t seed, bool noCtrlZ) {
+  std::string bytes(size, '\0');
+  for (char& b : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<char>((seed >> 16) & 0xFF);
+    if (noCtrlZ && b == 26) b = 27;
+  }
+  return bytes;
+}
+
 }  // namespace soundmenu::reliability

@@ -27,6 +27,10 @@ using e2e::PtyOptions;
 using e2e::PtyTerminal;
 using e2e::Sandbox;
 
+// Seeded bytes of every value; with `noCtrlZ` a Ctrl-Z (which ends a text
+// file's data) is written as Esc instead.
+std::string garbage(std::size_t size, std::uint32_t seed, bool noCtrlZ = false);
+
 // The directory that holds the sound directory and the stand-ins' logs.
 std::filesystem::path rootOf(const Sandbox& box);
 
