@@ -54,8 +54,9 @@ class InterpreterHost {
   virtual std::optional<std::string> resolve(std::string_view name) = 0;
   /// The whole content of a file; nullopt when it cannot be read.
   virtual std::optional<std::string> readFile(std::string_view name) = 0;
-  /// Creates or truncates the file (or appends to it, creating it when
-  /// missing) and writes `bytes`; false when that cannot be done.
+  /// Creates or truncates the file `name` as it stands on disk (resolved
+  /// already, or a new name), or appends to it, creating it when missing,
+  /// and writes `bytes`; false when that cannot be done.
   virtual bool writeFile(std::string_view name, std::string_view bytes,
                          bool append) = 0;
   /// Starts the program and waits until it ends. While it runs, a stop

@@ -29,9 +29,10 @@ std::optional<std::string> PosixHostFiles::readFile(std::string_view name) const
 
 bool PosixHostFiles::writeFile(std::string_view name, std::string_view bytes,
                                bool append) const {
+  // The interpreter has resolved the name already: looking again would
+  // scan the directory a second time for every new file.
   if (!posix::staysInDirectory(name)) return false;
-  const std::string onDisk = files_.resolve(name).value_or(std::string(name));
-  const posix::Fd fd(posix::openForWriting(pathOf(onDisk), append));
+  const posix::Fd fd(posix::openForWriting(pathOf(std::string(name)), append));
   return fd.valid() && posix::writeAll(fd.get(), bytes) == 0;
 }
 
