@@ -203,11 +203,7 @@ TEST(Browse, EveryKeyMovesTheMenuAndMarksTheEntryItReaches) {
   ASSERT_TRUE(settlesOn(t, kPlay));
   EXPECT_EQ(box.playerLog(), "");
 
-  t.send(keys::kHome);
-  ASSERT_TRUE(settlesOn(t, kExit));
-  t.send(keys::kEnter);
-  ASSERT_TRUE(t.waitForExit()) << t.dump();
-  EXPECT_EQ(t.exitStatus(), 0);
+  ASSERT_TRUE(exitsFromTheTop(t));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/e2e/menu_picture.h"
 
+#include "tests/e2e/keys.h"
+
 namespace soundmenu::e2e {
 
 namespace {
@@ -64,6 +66,16 @@ std::string describeEntry(const PtyTerminal& t) {
   return ::testing::AssertionFailure()
          << "wanted [" << name << "] " << (mark == Mark::Announced ? "announced" : "quiet")
          << "\n" << describeEntry(t) << t.dump();
+}
+
+::testing::AssertionResult exitsFromTheTop(PtyTerminal& t) {
+  t.send(keys::kHome);
+  if (::testing::AssertionResult top = settlesOn(t, kExit); !top) return top;
+  t.send(keys::kEnter);
+  if (!t.waitForExit()) return ::testing::AssertionFailure() << "did not end\n" << t.dump();
+  if (t.exitStatus() != 0)
+    return ::testing::AssertionFailure() << "exit status " << t.exitStatus().value_or(-1);
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace soundmenu::e2e

@@ -43,4 +43,7 @@ std::string describeEntry(const PtyTerminal& t);
 ::testing::AssertionResult settlesOn(PtyTerminal& t, std::string_view name,
                                      Mark mark = Mark::Announced);
 
+// Home, then Enter on Exit: the program ends with status 0.
+::testing::AssertionResult exitsFromTheTop(PtyTerminal& t);
+
 }  // namespace soundmenu::e2e

@@ -96,11 +96,7 @@ TEST(Play, PlaysTheChosenFilesByTheirNamesOnDiskAndComesBackToTheMenu) {
   // A choice after a run starts a new play list; Exit keeps it unplayed.
   choose(t, "z", "zebra");
   EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay zebra.wav > nul\r\n");
-  t.send(keys::kHome);
-  ASSERT_TRUE(settlesOn(t, kExit));
-  t.send(keys::kEnter);
-  ASSERT_TRUE(t.waitForExit()) << t.dump();
-  EXPECT_EQ(t.exitStatus(), 0);
+  ASSERT_TRUE(exitsFromTheTop(t));
   EXPECT_TRUE(t.alternateScreenWasUsed());
   EXPECT_FALSE(t.alternateScreenActive()) << "the terminal is given back";
   EXPECT_TRUE(t.cursorVisible());
@@ -156,11 +152,7 @@ TEST(Play, CtrlCEndsThePlayerAndThePlayListAndKeepsTheOtherKeysTyped) {
   EXPECT_TRUE(gone(box.playerPids()[1]));
   EXPECT_EQ(box.playerLog(), "[bell.wav]\n[bell.wav]\n");
 
-  t.send(keys::kHome);
-  ASSERT_TRUE(settlesOn(t, kExit));
-  t.send(keys::kEnter);
-  ASSERT_TRUE(t.waitForExit()) << t.dump();
-  EXPECT_EQ(t.exitStatus(), 0);
+  ASSERT_TRUE(exitsFromTheTop(t));
 }
 
 }  // namespace

@@ -30,14 +30,6 @@ void keepReading(PtyTerminal& t, std::chrono::milliseconds time) {
   t.waitFor([](const PtyTerminal&) { return false; }, time);
 }
 
-void exitFromTheTop(PtyTerminal& t) {
-  t.send(keys::kHome);
-  ASSERT_TRUE(settlesOn(t, kExit));
-  t.send(keys::kEnter);
-  ASSERT_TRUE(t.waitForExit()) << t.dump();
-  EXPECT_EQ(t.exitStatus(), 0);
-}
-
 TEST(Terminal, ATooSmallWindowShowsANoticeAndTheMenuComesBackWithTheKeysTyped) {
   ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   Sandbox box;
@@ -65,7 +57,7 @@ TEST(Terminal, ATooSmallWindowShowsANoticeAndTheMenuComesBackWithTheKeysTyped) {
   EXPECT_TRUE(showsHeader(t)) << t.dump();
   EXPECT_EQ(t.rowText(1), fullRow("         File List")) << "the notice is gone";
   EXPECT_EQ(t.textAt(3, 10, 8), "        ") << "zebra is the last file";
-  exitFromTheTop(t);
+  ASSERT_TRUE(exitsFromTheTop(t));
 }
 
 TEST(Terminal, WorksTheSameOnTerminalsWithAndWithoutColoursOrASecondScreen) {
@@ -150,7 +142,7 @@ TEST(Terminal, EscThenALetterDuringThePauseIsEscThenTypeAheadNotAlt) {
   ASSERT_TRUE(settlesOn(t, "cello", Mark::Quiet));
   t.send("\x1bz");
   ASSERT_TRUE(settlesOn(t, "cello"));
-  exitFromTheTop(t);
+  ASSERT_TRUE(exitsFromTheTop(t));
 }
 
 }  // namespace

@@ -108,11 +108,7 @@ TEST(BrokenFileList, DeletedWhileTheMenuRunsThePlayListStillPlaysAndSlashNRebuil
   ASSERT_TRUE(settlesOn(t, kExit));
   t.send("h");
   ASSERT_TRUE(settlesOn(t, "harp"));
-  t.send(keys::kHome);
-  ASSERT_TRUE(settlesOn(t, kExit));
-  t.send(keys::kEnter);
-  ASSERT_TRUE(t.waitForExit()) << t.dump();
-  EXPECT_EQ(t.exitStatus(), 0);
+  ASSERT_TRUE(exitsFromTheTop(t));
   const std::string list = box.read("all.fls");
   for (const char* name : {"bell.wav", "gong.wav", "harp.wav"})
     EXPECT_NE(list.find(std::string(name) + "\r\n"), std::string::npos) << name << " in\n" << list;
