@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/program.h"
-#include "platform/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // routes every failed operation to the armed recovery point.
 #pragma once
 
-#include "app/state.h"
+#include "core/state.h"
 
 namespace soundmenu {
 

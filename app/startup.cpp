@@ -29,8 +29,6 @@ Step startUp(Context& ctx) {
   screen.selectTextMode();
   setNormalColour(screen, s.colours);
   ctx.platform.openConsole();
-  s.batchName = "kelotemp.bat";
-  s.playerTable = {"play", "plany", "nusound /v:10"};
   s.armed = RecoveryPoint::PlayerChoice;
   readPlayerChoice(ctx);
   return Step::SecondStage;
@@ -41,7 +39,7 @@ Step secondStage(Context& ctx) {
   calibrateJoystick(ctx);
   // The button routines are the program's own (serveButtonPresses); both
   // traps stay off until the first redraw's hand-over.
-  s.announce = 1;
+  s.announce = true;
   drawHeader(ctx.screen(), s.colours, HeaderForm::StartUp);
   s.armed = RecoveryPoint::FileList;
   // A missing file list throws here and the recovery point rebuilds it.
@@ -53,7 +51,6 @@ Step exitAction(Context& ctx) {
   State& s = ctx.state;
   ctx.screen().clear();
   s.batch.reset();
-  s.batchOpen = 0;
   ctx.platform.closeConsole();
   s.exitStatus = 0;
   return Step::Ended;

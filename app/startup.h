@@ -1,7 +1,7 @@
 // Start-up in its two stages, and the Exit action.
 #pragma once
 
-#include "app/state.h"
+#include "core/state.h"
 
 namespace soundmenu {
 

@@ -6,7 +6,7 @@
 
 #include "app/program.h"
 #include "menu/window_rows.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 
 namespace soundmenu {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "menu/navigation.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "tests/support/menu_fixture.h"
 
 namespace soundmenu {

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "platform/posix_files.h"
-#include "platform/posix_interpreter.h"
+#include "platform/terminal/posix_files.h"
+#include "platform/terminal/posix_interpreter.h"
 #include "screen/screen.h"
 
 namespace soundmenu::bench {

@@ -6,7 +6,7 @@
 
 #include "filelist/line_reader.h"
 #include "filelist/name_filter.h"
-#include "platform/text.h"
+#include "text/ascii.h"
 
 namespace soundmenu {
 
@@ -32,8 +32,8 @@ Step rebuildFileList(Context& ctx) {
   // Creating first means the delete cannot fail for want of the file.
   p.openWrite(kFileListName).reset();
   p.remove(kFileListName);
-  p.runCommandLine("dir /b > a.fls");
-  p.runCommandLine("sort <a.fls>all.fls");
+  p.runCommandLine(std::string("dir /b > ") + kListingName);
+  p.runCommandLine(std::string("sort <") + kListingName + ">" + kFileListName);
   p.remove(kListingName);
   return Step::Load;
 }
@@ -51,7 +51,8 @@ Step loadMenuList(Context& ctx) {
   s.menu.resize(s.entryCount + kBlankEntries, kBlankEntry);
   s.cursor = 1;
   s.lastSelected = 1;
-  s.buttonEvent = 1;
+  s.buttonEvent = ButtonEvent::None;
+  s.armTrapsAtHandOver = true;
   s.typeAheadCount = 0;
   return Step::Redraw;
 }

@@ -2,7 +2,7 @@
 // list load with its filter, limit and blank entries.
 #pragma once
 
-#include "app/state.h"
+#include "core/state.h"
 
 namespace soundmenu {
 

@@ -14,8 +14,8 @@
 #include "platform/command_interpreter.h"
 #include "platform/command_parser.h"
 #include "platform/platform.h"
-#include "platform/posix_host_files.h"
-#include "platform/text.h"
+#include "platform/terminal/posix_host_files.h"
+#include "text/ascii.h"
 
 namespace {
 

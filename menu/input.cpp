@@ -1,8 +1,8 @@
 // The input loop: each pass reads the keyboard without waiting and both
 // joystick axes, serves caught button presses, and acts on the first thing
-// that calls for it (button event, deflection beyond a threshold, key). The
-// button event (0 none, 1 or 2) stays set, with both traps off, until the
-// redraw's hand-over clears it and turns the traps on again.
+// that calls for it (button event, deflection beyond a threshold, key). A
+// button event stays set, with both traps off, until the redraw's hand-over
+// clears it and turns the traps on again.
 #include "menu/input.h"
 
 #include <cmath>
@@ -30,10 +30,10 @@ Readings readInputs(Platform& platform) {
   return r;
 }
 
-void buttonRoutine(Context& ctx, int button) {
+void buttonRoutine(Context& ctx, ButtonEvent event) {
   ctx.platform.setTrap(1, false);
   ctx.platform.setTrap(2, false);
-  ctx.state.buttonEvent = button;
+  ctx.state.buttonEvent = event;
 }
 
 int lowThreshold(int rest) {
@@ -49,8 +49,8 @@ int highThreshold(int rest) {
 std::optional<Step> actOn(Context& ctx, const Readings& r) {
   State& s = ctx.state;
   const JoystickThresholds& t = s.thresholds;
-  if (s.buttonEvent == 1) return Step::Select;
-  if (s.buttonEvent == 2) {
+  if (s.buttonEvent == ButtonEvent::Button1) return Step::Select;
+  if (s.buttonEvent == ButtonEvent::Button2) {
     // Unlike go to top, the type-ahead count is kept.
     s.cursor = 1;
     return Step::Redraw;
@@ -87,9 +87,9 @@ void serveButtonPresses(Context& ctx) {
   const unsigned presses = ctx.platform.takeCaughtPresses();
   // Button 1 wins when both were caught at the same tick.
   if ((presses & 1u) != 0) {
-    buttonRoutine(ctx, 1);
+    buttonRoutine(ctx, ButtonEvent::Button1);
   } else if ((presses & 2u) != 0) {
-    buttonRoutine(ctx, 2);
+    buttonRoutine(ctx, ButtonEvent::Button2);
   }
 }
 

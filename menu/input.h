@@ -2,7 +2,7 @@
 // joystick calibration, the button routines and the key dispatch.
 #pragma once
 
-#include "app/state.h"
+#include "core/state.h"
 
 namespace soundmenu {
 

@@ -1,6 +1,7 @@
-// The dispatch table: tests 1 to 16 read the key code (the last character,
-// the scan code of an extended key), tests 17 to 21 the first character,
-// which is NUL for every extended key. The first test that matches decides.
+// The dispatch table: the first rows read the key code (the last character,
+// the scan code of an extended key), the last five the first character,
+// which is NUL for every extended key. The first row that matches decides;
+// a character whose code equals a scan code (H for Up) acts as that key.
 #include "menu/key_dispatch.h"
 
 #include <array>
@@ -8,7 +9,7 @@
 
 #include "menu/navigation.h"
 #include "menu/search.h"
-#include "platform/text.h"
+#include "platform/key_codes.h"
 
 namespace soundmenu {
 
@@ -18,27 +19,27 @@ constexpr CodeOf kLast = CodeOf::LastCharacter;
 constexpr CodeOf kFirst = CodeOf::FirstCharacter;
 
 constexpr std::array<KeyTest, 21> kKeyTests{{
-    {72, kLast, 0, lineUp},                 // Up arrow, "H": quiet
-    {80, kLast, 0, lineDown},               // Down arrow, "P": quiet
-    {75, kLast, 0, groupBack},              // Left arrow, "K": quiet
-    {77, kLast, 0, groupForward},           // Right arrow, "M": quiet
-    {73, kLast, 1, pageUp},                 // PgUp, "I"
-    {81, kLast, 1, pageDown},               // PgDn, "Q"
-    {13, kLast, 1, selectCursorEntry},      // Enter, Ctrl+M
-    {27, kLast, 1, goToTop},                // Esc, Ctrl+[
-    {71, kLast, 1, goToTop},                // Home, "G"
-    {79, kLast, 1, goToEnd},                // End, "O"
-    {82, kLast, 1, lineDown},               // Ins, "R"
-    {83, kLast, 1, lineUp},                 // Del, "S"
-    {76, kLast, 1, redrawAlone},            // keypad centre (5), "L"
-    {59, kLast, 1, helpScreen},             // F1, ";"
-    {60, kLast, 1, searchAction},           // F2, "<"
-    {61, kLast, 1, repeatSearch},           // F3, "="
-    {8, kFirst, 1, lineUp},                 // Backspace, Ctrl+H
-    {9, kFirst, 1, groupForward},           // Tab, Ctrl+I
-    {32, kFirst, 1, lineDown},              // space bar
-    {96, kFirst, 1, groupBack},             // grave accent
-    {92, kFirst, 1, returnToLastSelected},  // back slash
+    {code(ScanCode::Up), kLast, false, lineUp},               // "H" too: quiet
+    {code(ScanCode::Down), kLast, false, lineDown},           // "P" too: quiet
+    {code(ScanCode::Left), kLast, false, groupBack},          // "K" too: quiet
+    {code(ScanCode::Right), kLast, false, groupForward},      // "M" too: quiet
+    {code(ScanCode::PageUp), kLast, true, pageUp},            // "I" too
+    {code(ScanCode::PageDown), kLast, true, pageDown},        // "Q" too
+    {kEnterCode, kLast, true, selectCursorEntry},             // Ctrl+M too
+    {kEscapeCode, kLast, true, goToTop},                      // Ctrl+[ too
+    {code(ScanCode::Home), kLast, true, goToTop},             // "G" too
+    {code(ScanCode::End), kLast, true, goToEnd},              // "O" too
+    {code(ScanCode::Insert), kLast, true, lineDown},          // "R" too
+    {code(ScanCode::Delete), kLast, true, lineUp},            // "S" too
+    {code(ScanCode::Centre), kLast, true, redrawAlone},       // "L" too
+    {code(ScanCode::F1), kLast, true, helpScreen},            // ";" too
+    {code(ScanCode::F2), kLast, true, searchAction},          // "<" too
+    {code(ScanCode::F3), kLast, true, repeatSearch},          // "=" too
+    {kBackspaceCode, kFirst, true, lineUp},                   // Ctrl+H too
+    {kTabCode, kFirst, true, groupForward},                   // Ctrl+I too
+    {kSpaceCode, kFirst, true, lineDown},                     // space bar
+    {kGraveCode, kFirst, true, groupBack},                    // grave accent
+    {kBackSlashCode, kFirst, true, returnToLastSelected},     // back slash
 }};
 
 int codeOf(std::string_view key, CodeOf readFrom) {
@@ -56,7 +57,7 @@ const KeyTest* matchKey(std::string_view key) {
 Step dispatchKey(Context& ctx, const std::string& key) {
   assert(!key.empty() && "the input loop dispatches only keys it read");
   const KeyTest* test = matchKey(key);
-  ctx.state.announce = test != nullptr ? test->announce : 1;
+  ctx.state.announce = test != nullptr ? test->announce : true;
   return test != nullptr ? test->action(ctx) : typeAhead(ctx, key);
 }
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <cassert>
 
-#include "platform/text.h"
+#include "text/ascii.h"
 
 namespace soundmenu {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "app/state.h"
+#include "core/state.h"
 
 namespace soundmenu {
 

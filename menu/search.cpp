@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "menu/key_input.h"
-#include "platform/text.h"
+#include "text/ascii.h"
 
 namespace soundmenu {
 

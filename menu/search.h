@@ -1,7 +1,7 @@
 // Search (F2), repeat search (F3) and the help screen (F1).
 #pragma once
 
-#include "app/state.h"
+#include "core/state.h"
 
 namespace soundmenu {
 

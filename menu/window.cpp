@@ -56,13 +56,15 @@ void pacingPause(Context& ctx) {
   }
 }
 
+// A press served since the traps were last armed (or a load, Play or
+// Replay) has its traps turned on again; its action is not carried out.
 Step handOver(State& s) {
-  assert(s.buttonEvent >= 0 && s.buttonEvent <= 2 && "button event out of range");
-  if (s.buttonEvent != 0) {
-    s.buttonEvent = 0;
+  if (s.buttonEvent != ButtonEvent::None || s.armTrapsAtHandOver) {
+    s.buttonEvent = ButtonEvent::None;
+    s.armTrapsAtHandOver = false;
     return Step::InputLoopArming;
   }
-  s.announce = 1;
+  s.announce = true;
   return Step::InputLoop;
 }
 
@@ -73,10 +75,10 @@ Step redraw(Context& ctx) {
   Screen& screen = ctx.screen();
   drawMenuRows(screen, s);
   const std::string_view name = shownName(s.entry(s.cursor));
-  if (s.announce == 0)
-    markQuietly(screen, name);
-  else
+  if (s.announce)
     markAnnounced(screen, s.colours, name);
+  else
+    markQuietly(screen, name);
   rememberMenuRows(screen, s);
   pacingPause(ctx);
   return handOver(s);

@@ -2,7 +2,7 @@
 // pacing pause and the hand-over to the input loop.
 #pragma once
 
-#include "app/state.h"
+#include "core/state.h"
 
 namespace soundmenu {
 

@@ -8,7 +8,7 @@
 
 #include "platform/command_parser.h"
 #include "platform/platform.h"
-#include "platform/text.h"
+#include "text/ascii.h"
 
 namespace soundmenu {
 

@@ -1,6 +1,6 @@
 #include "platform/command_parser.h"
 
-#include "platform/text.h"
+#include "text/ascii.h"
 
 namespace soundmenu {
 

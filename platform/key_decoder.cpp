@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/key_sequences.h"
-#include "platform/text.h"
+#include "platform/key_codes.h"
 
 namespace soundmenu {
 
@@ -70,7 +70,7 @@ Token scanLinuxConsole(std::string_view b, bool timedOut) {
 // which is otherwise an intermediate byte.
 Token scanCsi(std::string_view b, bool timedOut) {
   if (b.size() == 2)
-    return timedOut ? keyToken(extendedKey(scan::kAltLeftBracket), 2)
+    return timedOut ? keyToken(extendedKey(ScanCode::AltLeftBracket), 2)
                     : incomplete(KeyDecoder::kSequenceTimeoutMs);
   if (b[2] == '[') return scanLinuxConsole(b, timedOut);
   std::size_t end = 2;
@@ -86,7 +86,7 @@ Token scanCsi(std::string_view b, bool timedOut) {
 // ESC O final, with digits before the final in old modifier forms.
 Token scanSs3(std::string_view b, bool timedOut) {
   if (b.size() == 2)
-    return timedOut ? keyToken(extendedKey(scan::kAltO), 2)
+    return timedOut ? keyToken(extendedKey(ScanCode::AltO), 2)
                     : incomplete(KeyDecoder::kSequenceTimeoutMs);
   std::size_t end = 2;
   while (end < b.size() && end - 2 < kMaxSequenceParams &&
@@ -95,7 +95,7 @@ Token scanSs3(std::string_view b, bool timedOut) {
   if (end == b.size()) return cutOff(end, timedOut);
   if (isFinal(byteAt(b, end)))
     return fromMeaning(ss3Meaning(b.substr(2, end - 2), b[end]), end + 1);
-  if (end == 2) return keyToken(extendedKey(scan::kAltO), 2);
+  if (end == 2) return keyToken(extendedKey(ScanCode::AltO), 2);
   return swallow(end);
 }
 

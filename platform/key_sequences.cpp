@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/text.h"
+#include "platform/key_codes.h"
 
 namespace soundmenu {
 
@@ -10,55 +10,55 @@ namespace {
 
 struct FinalKey {
   char final;
-  int scanCode;
+  ScanCode scanCode;
 };
 
 // CSI sequences ended by a letter; parameters only carry modifiers.
 constexpr FinalKey kCsiLetters[] = {
-    {'A', 72},  // Up
-    {'B', 80},  // Down
-    {'C', 77},  // Right
-    {'D', 75},  // Left
-    {'E', 76},  // keypad centre (xterm)
-    {'G', 76},  // keypad centre (Linux console, PuTTY)
-    {'H', 71},  // Home (xterm)
-    {'F', 79},  // End (xterm)
-    {'Z', 15},  // Shift+Tab
+    {'A', ScanCode::Up},  // Up
+    {'B', ScanCode::Down},  // Down
+    {'C', ScanCode::Right},  // Right
+    {'D', ScanCode::Left},  // Left
+    {'E', ScanCode::Centre},  // keypad centre (xterm)
+    {'G', ScanCode::Centre},  // keypad centre (Linux console, PuTTY)
+    {'H', ScanCode::Home},  // Home (xterm)
+    {'F', ScanCode::End},  // End (xterm)
+    {'Z', ScanCode::ShiftTab},  // Shift+Tab
 };
 
 // rxvt's CSI a..d, only without parameters (CSI ? ... c answers a query).
 constexpr FinalKey kCsiRxvtShifted[] = {
-    {'a', 72},  // Shift+Up
-    {'b', 80},  // Shift+Down
-    {'c', 77},  // Shift+Right
-    {'d', 75},  // Shift+Left
+    {'a', ScanCode::Up},  // Shift+Up
+    {'b', ScanCode::Down},  // Shift+Down
+    {'c', ScanCode::Right},  // Shift+Right
+    {'d', ScanCode::Left},  // Shift+Left
 };
 
 // CSI 1 ; m P..S: xterm's F1 to F4 with a modifier.
 constexpr FinalKey kCsiFunctionLetters[] = {
-    {'P', 59},  // F1
-    {'Q', 60},  // F2
-    {'R', 61},  // F3
-    {'S', 62},  // F4
+    {'P', ScanCode::F1},  // F1
+    {'Q', ScanCode::F2},  // F2
+    {'R', ScanCode::F3},  // F3
+    {'S', ScanCode::F4},  // F4
 };
 
 // SS3 sequences: cursor keys in application mode, F1 to F4, the keypad.
 constexpr FinalKey kSs3Keys[] = {
-    {'A', 72},  // Up
-    {'B', 80},  // Down
-    {'C', 77},  // Right
-    {'D', 75},  // Left
-    {'E', 76},  // keypad centre
-    {'H', 71},  // Home
-    {'F', 79},  // End
-    {'P', 59},  // F1
-    {'Q', 60},  // F2
-    {'R', 61},  // F3
-    {'S', 62},  // F4
-    {'a', 72},  // Ctrl+Up (rxvt)
-    {'b', 80},  // Ctrl+Down (rxvt)
-    {'c', 77},  // Ctrl+Right (rxvt)
-    {'d', 75},  // Ctrl+Left (rxvt)
+    {'A', ScanCode::Up},  // Up
+    {'B', ScanCode::Down},  // Down
+    {'C', ScanCode::Right},  // Right
+    {'D', ScanCode::Left},  // Left
+    {'E', ScanCode::Centre},  // keypad centre
+    {'H', ScanCode::Home},  // Home
+    {'F', ScanCode::End},  // End
+    {'P', ScanCode::F1},  // F1
+    {'Q', ScanCode::F2},  // F2
+    {'R', ScanCode::F3},  // F3
+    {'S', ScanCode::F4},  // F4
+    {'a', ScanCode::Up},  // Ctrl+Up (rxvt)
+    {'b', ScanCode::Down},  // Ctrl+Down (rxvt)
+    {'c', ScanCode::Right},  // Ctrl+Right (rxvt)
+    {'d', ScanCode::Left},  // Ctrl+Left (rxvt)
 };
 
 // SS3 sequences of the keypad in application mode: the characters its keys
@@ -91,40 +91,40 @@ constexpr FinalCharacter kSs3Keypad[] = {
 // CSI n ~ (and rxvt's n $, n ^, n @ with Shift, Ctrl, Ctrl+Shift).
 struct NumberKey {
   int number;
-  int scanCode;
+  ScanCode scanCode;
 };
 constexpr NumberKey kCsiNumbers[] = {
-    {1, 71},    // Home (VT220, Linux console, tmux, screen)
-    {2, 82},    // Ins
-    {3, 83},    // Del
-    {4, 79},    // End (VT220, Linux console, tmux, screen)
-    {5, 73},    // PgUp
-    {6, 81},    // PgDn
-    {7, 71},    // Home (rxvt)
-    {8, 79},    // End (rxvt)
-    {11, 59},   // F1 (rxvt, PuTTY)
-    {12, 60},   // F2
-    {13, 61},   // F3
-    {14, 62},   // F4
-    {15, 63},   // F5
-    {17, 64},   // F6
-    {18, 65},   // F7
-    {19, 66},   // F8
-    {20, 67},   // F9
-    {21, 68},   // F10
-    {23, 133},  // F11
-    {24, 134},  // F12
+    {1, ScanCode::Home},    // Home (VT220, Linux console, tmux, screen)
+    {2, ScanCode::Insert},    // Ins
+    {3, ScanCode::Delete},    // Del
+    {4, ScanCode::End},    // End (VT220, Linux console, tmux, screen)
+    {5, ScanCode::PageUp},    // PgUp
+    {6, ScanCode::PageDown},    // PgDn
+    {7, ScanCode::Home},    // Home (rxvt)
+    {8, ScanCode::End},    // End (rxvt)
+    {11, ScanCode::F1},   // F1 (rxvt, PuTTY)
+    {12, ScanCode::F2},   // F2
+    {13, ScanCode::F3},   // F3
+    {14, ScanCode::F4},   // F4
+    {15, ScanCode::F5},   // F5
+    {17, ScanCode::F6},   // F6
+    {18, ScanCode::F7},   // F7
+    {19, ScanCode::F8},   // F8
+    {20, ScanCode::F9},   // F9
+    {21, ScanCode::F10},   // F10
+    {23, ScanCode::F11},  // F11
+    {24, ScanCode::F12},  // F12
 };
 constexpr int kPasteStart = 200;
 constexpr int kPasteEnd = 201;
 
 // ESC [ [ A..E on the Linux console.
 constexpr FinalKey kLinuxConsoleKeys[] = {
-    {'A', 59},  // F1
-    {'B', 60},  // F2
-    {'C', 61},  // F3
-    {'D', 62},  // F4
-    {'E', 63},  // F5
+    {'A', ScanCode::F1},  // F1
+    {'B', ScanCode::F2},  // F2
+    {'C', ScanCode::F3},  // F3
+    {'D', ScanCode::F4},  // F4
+    {'E', ScanCode::F5},  // F5
 };
 
 // Alt with a character key gives the scan code of that key; the keys of a
@@ -155,12 +155,12 @@ constexpr AltRow kAltRows[] = {
     {"\t", "", 165},                   // Tab
 };
 
-SequenceMeaning key(int scanCode) {
+SequenceMeaning key(ScanCode scanCode) {
   return {SequenceMeaning::Key, extendedKey(scanCode)};
 }
 
 template <typename Table>
-std::optional<int> lookUp(const Table& table, char final) {
+std::optional<ScanCode> lookUp(const Table& table, char final) {
   for (const FinalKey& row : table)
     if (row.final == final) return row.scanCode;
   return std::nullopt;

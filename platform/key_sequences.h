@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_codes.h"
+
 namespace soundmenu {
 
 struct SequenceMeaning {
@@ -27,12 +29,5 @@ SequenceMeaning ss3Meaning(std::string_view params, char final);
 SequenceMeaning linuxConsoleMeaning(char final);
 // The scan code of Alt with the key that types `c` (ESC followed by `c`).
 std::optional<int> altScanCode(char c);
-
-// Scan codes of the keys that give no character.
-namespace scan {
-constexpr int kAltLeftBracket = 26;
-constexpr int kAltO = 24;
-constexpr int kCtrlTwo = 3;  // Ctrl+2 (Ctrl+@, Ctrl+Space): the terminal sends NUL
-}  // namespace scan
 
 }  // namespace soundmenu

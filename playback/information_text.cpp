@@ -30,8 +30,7 @@ Step informationText(Context& ctx) {
     showText(ctx);
     screen.placeCursor(kRows, 5);
     screen.writeConsole(" Press any key");
-    keyWait(ctx);
-  } while (isRepeatKey(ctx.state.keyCode));
+  } while (isRepeatKey(keyWait(ctx).code));
   screen.clear();
   return Step::SecondStage;
 }

@@ -1,6 +1,6 @@
 #include "playback/key_wait.h"
 
-#include "platform/text.h"
+#include "platform/key_codes.h"
 #include "playback/playback.h"
 
 namespace soundmenu {
@@ -15,7 +15,7 @@ int numericValue(std::string_view key) {
   return key[0] - '0';
 }
 
-void keyWait(Context& ctx) {
+WaitedKey keyWait(Context& ctx) {
   Platform& platform = ctx.platform;
   for (int i = 0; i < kDiscardedReads; ++i) platform.readKey();
   std::string key = platform.readKey();
@@ -23,10 +23,9 @@ void keyWait(Context& ctx) {
     platform.waitForInput();
     key = platform.readKey();
   }
-  State& s = ctx.state;
-  s.keyCode = keyCode(key);
-  s.keyValue = numericValue(key);
-  s.key = std::move(key);
+  const int code = keyCode(key);
+  const int value = numericValue(key);
+  return {std::move(key), code, value};
 }
 
 }  // namespace soundmenu

@@ -3,10 +3,14 @@
 
 #include <string_view>
 
+#include "platform/key_codes.h"
+
 namespace soundmenu {
 
 // F1 to F5, or one of ; < = > ? (the same codes as plain characters).
-constexpr bool isRepeatKey(int keyCode) { return keyCode >= 59 && keyCode <= 63; }
+constexpr bool isRepeatKey(int keyCode) {
+  return keyCode >= code(ScanCode::F1) && keyCode <= code(ScanCode::F5);
+}
 
 // The key string read as a decimal number: a digit key gives its digit,
 // every other key string 0.

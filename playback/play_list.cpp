@@ -1,5 +1,5 @@
 // The select action and the play list run. "kelotemp.bat" is either closed
-// (batch open flag 0, no stream) or open for writing (flag 1, State::batch);
+// (no stream) or open for writing (State::batch);
 // the first file choice after start, Play or Replay opens it afresh with
 // "@echo off", every choice appends one line, and a run closes it first.
 #include "playback/play_list.h"
@@ -18,21 +18,11 @@ constexpr std::string_view kNeedsQuotes = " <>|&%^";
 
 void appendPlayListLine(Context& ctx, const std::string& entry) {
   State& s = ctx.state;
-  assert((s.batchOpen == 1) == (s.batch != nullptr) &&
-         "batch open flag and batch stream disagree");
-  if (s.batchOpen != 1) {
-    s.batch = ctx.platform.openWrite(s.batchName);
-    s.batchOpen = 1;
+  if (s.batch == nullptr) {
+    s.batch = ctx.platform.openWrite(kBatchName);
     s.batch->writeLine("@echo off");
   }
   s.batch->writeLine(playListLine(s.playerCommand, entry));
-}
-
-// Clears the flag with the close, so that a run that fails afterwards
-// leaves no flag claiming a file that is no longer open.
-void closeBatch(State& s) {
-  s.batch.reset();
-  s.batchOpen = 0;
 }
 
 }  // namespace
@@ -54,8 +44,8 @@ Step selectAction(Context& ctx) {
   s.typeAheadCount = 0;
   switch (s.cursor) {
     case 1: return Step::Exit;
-    case 2: s.playMode = 0; return Step::PlayListRun;
-    case 3: s.playMode = 1; return Step::PlayListRun;
+    case 2: s.playMode = PlayMode::Play; return Step::PlayListRun;
+    case 3: s.playMode = PlayMode::Replay; return Step::PlayListRun;
     default: break;
   }
   // A blank entry below the last file names no file to play.
@@ -70,13 +60,13 @@ Step playListRun(Context& ctx) {
   // Play closes the file; Replay closes it too when files were chosen since
   // the last run, so that every chosen line is in it when it runs and the
   // next choice starts a new play list instead of opening it a second time.
-  if (s.playMode == 0 || s.batchOpen == 1) closeBatch(s);
+  s.batch.reset();
   ctx.screen().clear();
-  ctx.platform.runCommandLine(s.batchName);
+  ctx.platform.runCommandLine(kBatchName);
   s.cursor = 1;
-  s.batchOpen = 0;
   calibrateJoystick(ctx);
-  s.buttonEvent = 1;
+  s.buttonEvent = ButtonEvent::None;
+  s.armTrapsAtHandOver = true;
   drawHeader(ctx.screen(), s.colours, HeaderForm::AfterPlaying);
   s.typeAheadCount = 0;
   return Step::Redraw;

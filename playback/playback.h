@@ -2,12 +2,29 @@
 // and the play list run.
 #pragma once
 
-#include "app/state.h"
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
 
 namespace soundmenu {
 
 inline constexpr const char* kPlayerChoiceName = "tarnevol.cfg";
 inline constexpr const char* kInformationTextName = "tarnevol.txt";
+inline constexpr const char* kBatchName = "kelotemp.bat";
+
+// The players the set-up offers, numbered 1 to 3.
+inline constexpr std::array<std::string_view, 3> kPlayerTable{
+    "play", "plany", "nusound /v:10"};
+
+// What the key wait gives: the key string, its key code (the last
+// character's) and its numeric value (the digit of a digit key, else 0).
+struct WaitedKey {
+  std::string key;
+  int code = 0;
+  int value = 0;
+};
 
 // Start-up step 13; throws OperationFailed when the file yields no item.
 void readPlayerChoice(Context& ctx);
@@ -19,8 +36,7 @@ Step informationText(Context& ctx);
 Step selectAction(Context& ctx);
 // Play or Replay as the play mode says; continues with the redraw.
 Step playListRun(Context& ctx);
-// Empties waiting keys (32 reads), waits for the next; sets key, keyCode,
-// keyValue in the state.
-void keyWait(Context& ctx);
+// Empties waiting keys (32 reads), then waits for the next and gives it.
+WaitedKey keyWait(Context& ctx);
 
 }  // namespace soundmenu

@@ -54,8 +54,7 @@ void showChoice(Screen& screen) {
 int choosePlayer(Context& ctx) {
   for (;;) {
     showChoice(ctx.screen());
-    keyWait(ctx);
-    const int number = ctx.state.keyValue;
+    const int number = keyWait(ctx).value;
     if (number >= 1 && number <= 3) return number;
   }
 }
@@ -66,8 +65,8 @@ bool acceptsAfterTestSounds(Context& ctx) {
     for (const char* sound : kTestSounds)
       ctx.platform.runCommandLine(s.playerCommand + sound);
     writeConsoleLines(ctx.screen(), kQuestionLines);
-    keyWait(ctx);
-    if (!isRepeatKey(s.keyCode)) return s.key == "y";
+    const WaitedKey answer = keyWait(ctx);
+    if (!isRepeatKey(answer.code)) return answer.key == "y";
   }
 }
 
@@ -81,7 +80,7 @@ void readPlayerChoice(Context& ctx) {
 Step playerSetup(Context& ctx) {
   State& s = ctx.state;
   do {
-    s.playerCommand = s.playerTable[choosePlayer(ctx) - 1];
+    s.playerCommand = kPlayerTable[choosePlayer(ctx) - 1];
   } while (!acceptsAfterTestSounds(ctx));
   {
     const std::unique_ptr<WriteStream> file = ctx.platform.openWrite(kPlayerChoiceName);

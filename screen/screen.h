@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf8.h"
+
 namespace soundmenu {
 
 inline constexpr int kRows = 25;
@@ -102,10 +104,5 @@ class Screen {
 // Attribute for a colour in force: background * 16 + foreground mod 16,
 // plus 128 for a blinking foreground (16..31).
 std::uint8_t attributeFor(int foreground, int background);
-
-// Decodes one UTF-8 character starting at `text[i]`, advancing `i`.
-// An invalid or cut-off sequence yields U+FFFD and consumes one byte.
-char32_t decodeUtf8(std::string_view text, std::size_t& i);
-void appendUtf8(std::string& out, char32_t ch);
 
 }  // namespace soundmenu

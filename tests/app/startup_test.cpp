@@ -4,7 +4,7 @@
 
 #include "app/program.h"
 #include "app/startup.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "tests/support/run_until_idle.h"
 
 namespace soundmenu {
@@ -63,7 +63,7 @@ TEST(SecondStage, DecidesBetweenLoadAndRebuild) {
     EXPECT_EQ(runRouted(ctx, Step::SecondStage), c.next)
         << c.fileListExists << " '" << c.commandLine << "'";
     EXPECT_EQ(ctx.state.armed, c.armedAfter);
-    EXPECT_EQ(ctx.state.announce, 1);
+    EXPECT_TRUE(ctx.state.announce);
   }
 }
 
@@ -151,7 +151,6 @@ TEST(RecoveryPoints, FailureWithNoneArmedKeepsTheChosenLinesAndTheScreen) {
   ctx.state.batch = p.openWrite("kelotemp.bat");
   ctx.state.batch->writeLine("@echo off");
   ctx.state.batch->writeLine("play song.wav > nul");
-  ctx.state.batchOpen = 1;
   p.screen().placeCursor(3, 10);
   p.screen().writeScreen("menu row");
   EXPECT_EQ(routeFailure(ctx, OperationFailed("cannot create kelotemp.bat")),
@@ -172,7 +171,6 @@ TEST(ExitAction, ClearsClosesTheBatchFileUnrunAndEndsWith0) {
   p.screen().writeScreen("old");
   ctx.state.batch = p.openWrite("kelotemp.bat");
   ctx.state.batch->writeLine("@echo off");
-  ctx.state.batchOpen = 1;
   p.consoleOpen = true;
   EXPECT_EQ(runStep(ctx, Step::Exit), Step::Ended);
   EXPECT_EQ(ctx.state.exitStatus, 0);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "tests/support/run_until_idle.h"
 
 namespace soundmenu {
@@ -138,7 +138,7 @@ TEST_F(FileListTest, ReadsEveryLineOfTheFileInOrder) {
 
 TEST_F(FileListTest, BuildsControlEntriesBlankEntriesAndTheInitialState) {
   State& s = ctx.state;
-  s.cursor = 40, s.lastSelected = 9, s.buttonEvent = 0, s.typeAheadCount = 3;
+  s.cursor = 40, s.lastSelected = 9, s.buttonEvent = ButtonEvent::Button2, s.typeAheadCount = 3;
   s.menu.assign(100, "old.wav");
 
   EXPECT_EQ(load(dosLines({"README.TXT", "TUNE.MID"})), Step::Redraw);
@@ -150,7 +150,8 @@ TEST_F(FileListTest, BuildsControlEntriesBlankEntriesAndTheInitialState) {
   EXPECT_EQ(s.entryCount, 4);
   EXPECT_EQ(s.cursor, 1);
   EXPECT_EQ(s.lastSelected, 1);
-  EXPECT_EQ(s.buttonEvent, 1);
+  EXPECT_EQ(s.buttonEvent, ButtonEvent::None);
+  EXPECT_TRUE(s.armTrapsAtHandOver);
   EXPECT_EQ(s.typeAheadCount, 0);
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "menu/search.h"
-#include "platform/text.h"
-#include "platform/virtual_platform.h"
+#include "platform/key_codes.h"
+#include "platform/virtual/virtual_platform.h"
 #include "screen/header.h"
 #include "tests/support/menu_fixture.h"
 

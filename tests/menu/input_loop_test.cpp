@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "tests/support/menu_fixture.h"
 
 namespace soundmenu {
@@ -25,8 +25,9 @@ struct Loop {
     testing::setMenu(s, {"alpha.wav", "bass.wav", "beat.wav", "bell.wav",
                          "bin.wav", "mu.wav", "zz.wav"});
     s.cursor = 7;
-    s.buttonEvent = 0;
-    s.announce = 1;
+    s.buttonEvent = ButtonEvent::None;
+    s.armTrapsAtHandOver = false;
+    s.announce = true;
   }
 
   void restAt(int x, int y) {
@@ -116,18 +117,18 @@ TEST(InputLoop, JoystickThresholds) {
       EXPECT_EQ(*next, Step::Redraw);
     }
     EXPECT_EQ(loop.s.cursor, r.wantCursor.value_or(kStays));
-    EXPECT_EQ(loop.s.announce, 1);
+    EXPECT_TRUE(loop.s.announce);
   }
 }
 
 TEST(InputLoop, DeflectionLeavesTheAnnounceFlagAlone) {
   Loop loop;
   loop.restAt(100, 100);
-  loop.s.announce = 0;
+  loop.s.announce = false;
   loop.platform.setAxis(1, 200);
   EXPECT_EQ(loop.run(), Step::Redraw);
   EXPECT_EQ(loop.s.cursor, 8);
-  EXPECT_EQ(loop.s.announce, 0);
+  EXPECT_FALSE(loop.s.announce);
 }
 
 TEST(InputLoop, HeldDeflectionActsInEveryPass) {
@@ -161,15 +162,15 @@ TEST(InputLoop, WaitsForALaterKey) {
 TEST(InputLoop, KeyReadInAPassThatActsOtherwiseIsLost) {
   struct Row {
     const char* what;
-    int buttonEvent;
+    ButtonEvent buttonEvent;
     int y;
     Step want;
     int wantCursor;
   };
   const Row rows[] = {
-      {"button 1", 1, 100, Step::Select, 7},
-      {"button 2", 2, 100, Step::Redraw, 1},
-      {"deflection", 0, 0, Step::Redraw, 6},
+      {"button 1", ButtonEvent::Button1, 100, Step::Select, 7},
+      {"button 2", ButtonEvent::Button2, 100, Step::Redraw, 1},
+      {"deflection", ButtonEvent::None, 0, Step::Redraw, 6},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -187,20 +188,20 @@ TEST(InputLoop, KeyReadInAPassThatActsOtherwiseIsLost) {
 
 TEST(InputLoop, ButtonEventsStaySetForTheRedraw) {
   Loop loop;
-  loop.s.announce = 0;
+  loop.s.announce = false;
   loop.s.typeAheadCount = 1;
   loop.s.typeAhead = "b";
-  loop.s.buttonEvent = 1;
+  loop.s.buttonEvent = ButtonEvent::Button1;
   EXPECT_EQ(loop.run(), Step::Select);  // on the cursor entry, as Enter
   EXPECT_EQ(loop.s.cursor, 7);
-  EXPECT_EQ(loop.s.announce, 0);
-  EXPECT_EQ(loop.s.buttonEvent, 1);
+  EXPECT_FALSE(loop.s.announce);
+  EXPECT_EQ(loop.s.buttonEvent, ButtonEvent::Button1);
 
-  loop.s.buttonEvent = 2;
+  loop.s.buttonEvent = ButtonEvent::Button2;
   EXPECT_EQ(loop.run(), Step::Redraw);
   EXPECT_EQ(loop.s.cursor, 1);
   EXPECT_EQ(loop.s.typeAheadCount, 1);
-  EXPECT_EQ(loop.s.buttonEvent, 2);
+  EXPECT_EQ(loop.s.buttonEvent, ButtonEvent::Button2);
   EXPECT_TRUE(loop.platform.trapChanges.empty());
 }
 
@@ -216,12 +217,12 @@ TEST(ButtonTraps, CaughtPresses) {
     const char* what;
     bool holdOne, holdTwo;
     Step want;
-    int wantEvent;
+    ButtonEvent wantEvent;
   };
   const Row rows[] = {
-      {"button 1 selects", true, false, Step::Select, 1},
-      {"button 2 goes to Exit", false, true, Step::Redraw, 2},
-      {"both at one tick: button 1 wins", true, true, Step::Select, 1},
+      {"button 1 selects", true, false, Step::Select, ButtonEvent::Button1},
+      {"button 2 goes to Exit", false, true, Step::Redraw, ButtonEvent::Button2},
+      {"both at one tick: button 1 wins", true, true, Step::Select, ButtonEvent::Button1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -247,7 +248,7 @@ TEST(ButtonTraps, PressWhileTrapsAreOffIsNeverServed) {
   p.now += 1;
   p.pushKey("z", p.now + 1);
   EXPECT_EQ(loop.run(true), Step::Redraw);
-  EXPECT_EQ(loop.s.buttonEvent, 0);
+  EXPECT_EQ(loop.s.buttonEvent, ButtonEvent::None);
   EXPECT_EQ(loop.s.cursor, 10);
 }
 
@@ -259,7 +260,7 @@ TEST(ButtonTraps, PressDuringAWaitIsActedOnInTheNextPass) {
   loop.s.typeAheadCount = 1;
   loop.s.typeAhead = "b";
   EXPECT_EQ(loop.run(true), Step::Redraw);
-  EXPECT_EQ(loop.s.buttonEvent, 2);
+  EXPECT_EQ(loop.s.buttonEvent, ButtonEvent::Button2);
   EXPECT_EQ(loop.s.cursor, 1);
   EXPECT_EQ(loop.s.typeAheadCount, 1);
 }
@@ -271,13 +272,13 @@ TEST(ButtonTraps, ServedPressesOnlyWhileTheTrapsAreOn) {
   p.holdButton(1, p.now, p.now + 10);
   p.now += 0.2;  // a few ticks: caught
   serveButtonPresses(loop.ctx);
-  EXPECT_EQ(loop.s.buttonEvent, 1);
+  EXPECT_EQ(loop.s.buttonEvent, ButtonEvent::Button1);
   // Both traps are off now: a further press of button 2 is not served.
   p.holdButton(2, p.now, p.now + 10);
   p.now += 0.2;
-  loop.s.buttonEvent = 0;
+  loop.s.buttonEvent = ButtonEvent::None;
   serveButtonPresses(loop.ctx);
-  EXPECT_EQ(loop.s.buttonEvent, 0);
+  EXPECT_EQ(loop.s.buttonEvent, ButtonEvent::None);
 }
 
 }  // namespace

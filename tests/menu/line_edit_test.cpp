@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "menu/key_input.h"
-#include "platform/text.h"
-#include "platform/virtual_platform.h"
+#include "platform/key_codes.h"
+#include "platform/virtual/virtual_platform.h"
 
 namespace soundmenu {
 namespace {

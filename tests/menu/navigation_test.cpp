@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
-#include "platform/virtual_platform.h"
+#include "platform/key_codes.h"
+#include "platform/virtual/virtual_platform.h"
 #include "tests/support/menu_fixture.h"
 
 namespace soundmenu {

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "tests/support/menu_fixture.h"
 
 namespace soundmenu {
@@ -202,7 +202,7 @@ TEST(Search, AJoystickPressLeavesTheWaitToTheButtonTraps) {
   Context ctx{platform, State{}};
   testing::setMenu(ctx.state, kNames);
   ctx.state.cursor = 7;
-  ctx.state.buttonEvent = 0;
+  ctx.state.buttonEvent = ButtonEvent::None;
   platform.setTrap(1, true);
   platform.setTrap(2, true);
   platform.holdButton(1, platform.now, platform.now + 0.5);
@@ -212,7 +212,7 @@ TEST(Search, AJoystickPressLeavesTheWaitToTheButtonTraps) {
   EXPECT_EQ(repeatSearch(ctx), Step::Redraw);
 
   EXPECT_GE(platform.now, typedAt) << "only the key ends the wait";
-  EXPECT_EQ(ctx.state.buttonEvent, 1) << "served, for the redraw to settle";
+  EXPECT_EQ(ctx.state.buttonEvent, ButtonEvent::Button1) << "served, for the redraw to settle";
   EXPECT_EQ(ctx.state.cursor, 2);
 }
 

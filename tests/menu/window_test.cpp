@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "screen/header.h"
 #include "tests/support/menu_fixture.h"
 
@@ -38,10 +38,12 @@ class WindowTest : public ::testing::Test {
       for (int c = 1; c <= kColumns; ++c) screen.cell(r, c) = Cell{U'#', kUntouched};
   }
 
-  Step redraw(int cursor, int announce, int buttonEvent = 0) {
+  Step redraw(int cursor, bool announce, ButtonEvent event = ButtonEvent::None,
+               bool armTraps = false) {
     ctx.state.cursor = cursor;
     ctx.state.announce = announce;
-    ctx.state.buttonEvent = buttonEvent;
+    ctx.state.buttonEvent = event;
+    ctx.state.armTrapsAtHandOver = armTraps;
     platform.consoleOutput.clear();
     return runStep(ctx, Step::Redraw);
   }
@@ -61,7 +63,7 @@ class WindowTest : public ::testing::Test {
 
 TEST_F(WindowTest, ShowsTheCursorEntryAndTheNext22WithSevenBlanks) {
   testing::setMenu(ctx.state, {"one.wav", "two.mid", "abc.wav"});
-  redraw(1, 0);
+  redraw(1, false);
 
   EXPECT_EQ(screen.rowText(2), row("Exit           ", "#######  "));
   EXPECT_EQ(screen.rowText(3), row("Play           "));
@@ -78,7 +80,7 @@ TEST_F(WindowTest, CursorAtTheEntryCountShowsBlankEntriesBelowIt) {
   std::vector<std::string> names;
   for (int n = 1; n <= 30; ++n) names.push_back("n" + std::to_string(n) + ".wav");
   testing::setMenu(ctx.state, names);
-  redraw(ctx.state.entryCount, 0);
+  redraw(ctx.state.entryCount, false);
 
   EXPECT_EQ(screen.rowText(2), row("n30       ", "#######  "));
   for (int r = 3; r <= 24; ++r) EXPECT_EQ(screen.rowText(r), row("           ")) << r;
@@ -86,7 +88,7 @@ TEST_F(WindowTest, CursorAtTheEntryCountShowsBlankEntriesBelowIt) {
 
 TEST_F(WindowTest, QuietRedrawWritesNothingToTheConsole) {
   testing::setMenu(ctx.state, {"abc.wav"});
-  redraw(4, 0);
+  redraw(4, false);
 
   EXPECT_TRUE(platform.consoleOutput.empty());
   EXPECT_EQ(screen.rowText(2), row("abc       ", "#######  "));
@@ -98,7 +100,7 @@ TEST_F(WindowTest, QuietRedrawWritesNothingToTheConsole) {
 
 TEST_F(WindowTest, AnnouncedRedrawSpeaksTheNameAndHighlightsIt) {
   testing::setMenu(ctx.state, {"abc.wav"});
-  redraw(4, 1);
+  redraw(4, true);
 
   EXPECT_EQ(platform.consoleOutput, std::vector<std::string>{"  abc"});
   EXPECT_EQ(screen.rowText(2), row("abc       ", "#######  "));
@@ -113,7 +115,7 @@ TEST_F(WindowTest, AnnouncedRedrawSpeaksTheNameAndHighlightsIt) {
 
 TEST_F(WindowTest, ControlEntriesAreAnnouncedWithTheirBlanks) {
   testing::setMenu(ctx.state, {});
-  redraw(3, 1);
+  redraw(3, true);
   EXPECT_EQ(platform.consoleOutput, std::vector<std::string>{"  Replay  "});
 }
 
@@ -134,31 +136,37 @@ TEST_F(WindowTest, PauseEndsAtTheFirstReadingAboveTheDeadline) {
   for (const PauseCase& c : cases) {
     platform.queueClockReadings(c.readings);
     platform.clockReads = 0;
-    redraw(1, 0);
+    redraw(1, false);
     EXPECT_EQ(platform.clockReads, c.reads) << c.what;
     EXPECT_EQ(platform.clock(), 50.0f) << c.what;
   }
 }
 
 struct HandOverCase {
-  int event, announce;
+  ButtonEvent event;
+  bool armTraps, announce;
   Step next;
-  int announceAfter;
+  bool announceAfter;
 };
 
 TEST_F(WindowTest, HandOverArmsTheTrapsOnlyAfterAButtonEvent) {
   const HandOverCase cases[] = {
-      {0, 0, Step::InputLoop, 1},        // a quiet redraw leaves the flag at 1
-      {0, 1, Step::InputLoop, 1},
-      {1, 1, Step::InputLoopArming, 1},  // the first redraw of the program
-      {1, 0, Step::InputLoopArming, 0},  // the flag keeps its value
-      {2, 0, Step::InputLoopArming, 0},
+      // a quiet redraw leaves the flag set
+      {ButtonEvent::None, false, false, Step::InputLoop, true},
+      {ButtonEvent::None, false, true, Step::InputLoop, true},
+      // the first redraw of the program, and the one after Play
+      {ButtonEvent::None, true, true, Step::InputLoopArming, true},
+      // after a button action the flag keeps its value
+      {ButtonEvent::Button1, false, false, Step::InputLoopArming, false},
+      {ButtonEvent::Button2, false, false, Step::InputLoopArming, false},
   };
   testing::setMenu(ctx.state, {"abc.wav"});
   for (const HandOverCase& c : cases) {
-    EXPECT_EQ(redraw(1, c.announce, c.event), c.next) << c.event << c.announce;
-    EXPECT_EQ(ctx.state.announce, c.announceAfter) << c.event << c.announce;
-    EXPECT_EQ(ctx.state.buttonEvent, 0) << c.event << c.announce;
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.event) << c.armTraps << c.announce);
+    EXPECT_EQ(redraw(1, c.announce, c.event, c.armTraps), c.next);
+    EXPECT_EQ(ctx.state.announce, c.announceAfter);
+    EXPECT_EQ(ctx.state.buttonEvent, ButtonEvent::None);
+    EXPECT_FALSE(ctx.state.armTrapsAtHandOver);
   }
   EXPECT_TRUE(platform.trapChanges.empty()) << "the input loop arms the traps";
 }
@@ -169,8 +177,8 @@ TEST_F(WindowTest, AButtonPressServedDuringThePauseIsCleared) {
   platform.setTrap(2, true);
   platform.holdButton(1, platform.now, platform.now + 0.2);
 
-  EXPECT_EQ(redraw(1, 1), Step::InputLoopArming);
-  EXPECT_EQ(ctx.state.buttonEvent, 0);
+  EXPECT_EQ(redraw(1, true), Step::InputLoopArming);
+  EXPECT_EQ(ctx.state.buttonEvent, ButtonEvent::None);
 }
 
 struct LongNameCase {
@@ -195,14 +203,14 @@ TEST_F(WindowTest, ALongNameIsCutToEndAtColumn80) {
     std::vector<std::string> names(20, "next.wav");
     names.front() = names.back() = c.name + ".wav";
     testing::setMenu(ctx.state, names);
-    redraw(1, 0);
+    redraw(1, false);
     EXPECT_EQ(screen.rowText(5), row(c.shown)) << c.what;
     EXPECT_EQ(screen.rowText(24), row(c.shown)) << c.what;
     EXPECT_EQ(screen.rowText(6), row("next       ")) << c.what;
     EXPECT_EQ(screen.rowText(1), row("")) << c.what << ": scrolled";
     EXPECT_EQ(screen.rowText(25), row("")) << c.what;
 
-    redraw(4, 1);
+    redraw(4, true);
     EXPECT_EQ(platform.consoleOutput, std::vector<std::string>{"  " + c.shown.substr(0, c.shown.find("  "))})
         << c.what;
     // Row 3 showed "Play" and seven blanks before.
@@ -213,12 +221,12 @@ TEST_F(WindowTest, ALongNameIsCutToEndAtColumn80) {
 TEST_F(WindowTest, AShorterNameBlanksTheTailOfTheLongerOneBeforeIt) {
   const std::string longName(40, 'x');
   testing::setMenu(ctx.state, {longName + ".wav", "abc.wav"});
-  redraw(4, 1);  // the long name on row 2 highlighted, "abc" on row 3
-  redraw(3, 1);  // now row 3 shows it and row 2 "Replay  "
+  redraw(4, true);  // the long name on row 2 highlighted, "abc" on row 3
+  redraw(3, true);  // now row 3 shows it and row 2 "Replay  "
 
   EXPECT_EQ(screen.rowText(3), row(longName + "       "));
   EXPECT_EQ(screen.rowText(2), row("Replay" + std::string(41, ' '), "#######  "));
-  redraw(5, 0);
+  redraw(5, false);
   EXPECT_EQ(screen.rowText(2), row("abc" + std::string(44, ' '), "#######  "));
   EXPECT_EQ(screen.rowText(3), row(std::string(47, ' ')));
 }
@@ -228,12 +236,12 @@ TEST_F(WindowTest, TextOfOthersOnARowIsKept) {
   // 20 to 29, blanks to 39, the tail of the long name beyond.
   const std::string longName(40, 'x');
   testing::setMenu(ctx.state, {longName + ".wav", "abc.wav"});
-  redraw(4, 0);
+  redraw(4, false);
   screen.placeCursor(2, 20);
   screen.writeScreen(std::string(10, '*') + std::string(10, ' '));
 
   for (int again = 0; again < 2; ++again) {
-    redraw(5, 0);
+    redraw(5, false);
     EXPECT_EQ(screen.rowText(2),
               row("abc       " + std::string(10, '*') + std::string(27, ' '),
                   "#######  "))
@@ -244,13 +252,13 @@ TEST_F(WindowTest, TextOfOthersOnARowIsKept) {
 TEST_F(WindowTest, AClearForgetsWhatTheWindowDrew) {
   const std::string longName(40, 'x');
   testing::setMenu(ctx.state, {longName + ".wav", "abc.wav"});
-  redraw(4, 0);
+  redraw(4, false);
   screen.clear();
   // Text that happens to look like the name's tail.
   screen.placeCursor(2, 20);
   screen.writeScreen(std::string(30, 'x'));
 
-  redraw(5, 0);
+  redraw(5, false);
   EXPECT_EQ(screen.rowText(2).substr(9, 41), "abc       " + std::string(30, 'x') + " ");
 }
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/virtual_interpreter_host.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_interpreter_host.h"
+#include "platform/virtual/virtual_platform.h"
 
 namespace soundmenu {
 namespace {

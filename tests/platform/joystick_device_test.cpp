@@ -1,4 +1,4 @@
-#include "platform/joystick_device.h"
+#include "platform/terminal/joystick_device.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

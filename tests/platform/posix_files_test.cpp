@@ -1,6 +1,6 @@
 // The real files in a fresh directory: names in any case, lines that reach
 // the file at once, and every way of failing as OperationFailed.
-#include "platform/posix_files.h"
+#include "platform/terminal/posix_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The interpreter on the real machine, in a fresh directory with small
 // shell scripts on a temporary PATH standing in for the players. The
 // scripts may use a shell; the interpreter itself never does.
-#include "platform/posix_interpreter.h"
+#include "platform/terminal/posix_interpreter.h"
 
 #include <gtest/gtest.h>
 

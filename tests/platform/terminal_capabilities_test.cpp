@@ -1,6 +1,6 @@
 // Capabilities come from the system's terminfo entries; the strings must
 // reach the terminal without terminfo's padding marks.
-#include "platform/terminal_capabilities.h"
+#include "platform/terminal/terminal_capabilities.h"
 
 #include <gtest/gtest.h>
 

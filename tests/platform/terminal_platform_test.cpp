@@ -2,7 +2,7 @@
 // terminal over with TerminalPlatform and draws; the parent reads what the
 // terminal shows through libvterm and checks the terminal's settings on the
 // pseudo-terminal's other side.
-#include "platform/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The renderer draws the Screen model into a terminal emulator (libvterm)
 // fed with its bytes; the byte tests check what is sent, and how much.
-#include "platform/terminal_renderer.h"
+#include "platform/terminal/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "app/program.h"
-#include "platform/text.h"
-#include "platform/virtual_platform.h"
+#include "platform/key_codes.h"
+#include "platform/virtual/virtual_platform.h"
 #include "playback/playback.h"
 #include "tests/playback/typed_keys.h"
 

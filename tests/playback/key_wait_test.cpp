@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
-#include "platform/virtual_platform.h"
+#include "platform/key_codes.h"
+#include "platform/virtual/virtual_platform.h"
 #include "playback/playback.h"
 
 namespace soundmenu {
@@ -28,10 +28,10 @@ TEST(KeyWait, GivesKeyStringCodeAndNumericValue) {
     VirtualPlatform p;
     Context ctx{p, State{}};
     p.pushKey(c.key, p.now + 1);
-    keyWait(ctx);
-    EXPECT_EQ(ctx.state.key, c.key);
-    EXPECT_EQ(ctx.state.keyCode, c.code) << c.key;
-    EXPECT_EQ(ctx.state.keyValue, c.value) << c.key;
+    const WaitedKey got = keyWait(ctx);
+    EXPECT_EQ(got.key, c.key);
+    EXPECT_EQ(got.code, c.code) << c.key;
+    EXPECT_EQ(got.value, c.value) << c.key;
   }
 }
 
@@ -40,8 +40,7 @@ TEST(KeyWait, DiscardsWaitingKeysThenWaitsForTheNext) {
   Context ctx{p, State{}};
   p.pushKeys({"1", "2", "3"});
   p.pushKey("x", p.now + 5);
-  keyWait(ctx);
-  EXPECT_EQ(ctx.state.key, "x");
+  EXPECT_EQ(keyWait(ctx).key, "x");
   EXPECT_GE(p.now, 36005.0);
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "playback/playback.h"
 #include "tests/support/menu_fixture.h"
 
@@ -151,7 +151,6 @@ TEST(SelectAction, SequencesOfChoicesPlaysAndReplays) {
       EXPECT_EQ(run.choose(c.cursor), c.next);
       const State& s = run.ctx.state;
       EXPECT_EQ(run.batchFile(), c.batch);
-      EXPECT_EQ(s.batchOpen, c.batchOpen);
       EXPECT_EQ(s.batch != nullptr, c.batchOpen == 1);
       EXPECT_EQ(run.played, c.played);
       EXPECT_EQ(s.cursor, c.cursorAfter);
@@ -181,7 +180,6 @@ TEST(PlayListRun, ClearsOnlyBeforeTheRunThenDrawsTheHeaderAndArmsTheButtons) {
   VirtualPlatform p;
   Context ctx{p, State{}};
   testing::setMenu(ctx.state, {"song.wav"});
-  ctx.state.buttonEvent = 0;
   p.screen().placeCursor(12, 1);
   p.screen().writeScreen("menu text");
   p.onCommand = [&](std::string_view) {
@@ -194,7 +192,7 @@ TEST(PlayListRun, ClearsOnlyBeforeTheRunThenDrawsTheHeaderAndArmsTheButtons) {
   EXPECT_EQ(runStep(ctx, Step::PlayListRun), Step::Redraw);
   EXPECT_EQ(p.screen().rowText(1).substr(0, 20), "         File List  ");
   EXPECT_EQ(p.screen().rowText(20).substr(0, 24), "Bad command or file name");
-  EXPECT_EQ(ctx.state.buttonEvent, 1);
+  EXPECT_TRUE(ctx.state.armTrapsAtHandOver);
   EXPECT_EQ(p.commandLines, std::vector<std::string>{"kelotemp.bat"});
 }
 
@@ -215,7 +213,6 @@ TEST(PlayListRun, InterpreterThatCannotRunLeavesTheBatchFileClosedAndComplete) {
     }
   }
   EXPECT_EQ(*p.findFile("kelotemp.bat"), kSongOnly);
-  EXPECT_EQ(ctx.state.batchOpen, 0);
   EXPECT_EQ(ctx.state.batch, nullptr);
   // The next choice starts a new play list instead of writing to a closed file.
   ctx.state.cursor = kSong;

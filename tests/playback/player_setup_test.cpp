@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/text.h"
-#include "platform/virtual_platform.h"
+#include "platform/key_codes.h"
+#include "platform/virtual/virtual_platform.h"
 #include "playback/playback.h"
 #include "tests/playback/typed_keys.h"
 #include "tests/support/run_until_idle.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 
 namespace soundmenu::testing {
 

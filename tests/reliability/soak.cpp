@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/state.h"
-#include "platform/virtual_platform.h"
+#include "core/state.h"
+#include "playback/playback.h"
+#include "platform/virtual/virtual_platform.h"
 #include "playback/play_list.h"
 #include "screen/colours.h"
 
@@ -377,9 +378,8 @@ std::string Soak::brokenInvariant() const {
     return "type-ahead count " + std::to_string(s.typeAheadCount) + " but buffer \"" +
            s.typeAhead + "\"";
   if (s.armed != RecoveryPoint::FileList) return "the file list recovery point is not armed";
-  if ((s.batchOpen == 1) != (s.batch != nullptr)) return "batch open flag without a file";
   if (batchEntries_) {
-    const std::string* file = platform_->findFile(s.batchName);
+    const std::string* file = platform_->findFile(kBatchName);
     if (file == nullptr) return "kelotemp.bat is gone";
     if (*file != expectedBatchFile())
       return "kelotemp.bat holds \"" + *file + "\" instead of \"" + expectedBatchFile() + "\"";
@@ -422,8 +422,8 @@ void Soak::afterRun(const std::vector<std::string>& expected) {
 void Soak::afterExit() {
   ++report_.exits;
   if (state().exitStatus != 0) fail("Exit ended with status " + std::to_string(state().exitStatus));
-  if (batchEntries_ && platform_->findFile(state().batchName) &&
-      *platform_->findFile(state().batchName) != expectedBatchFile())
+  if (batchEntries_ && platform_->findFile(kBatchName) &&
+      *platform_->findFile(kBatchName) != expectedBatchFile())
     fail("Exit lost play list lines");
   // A fresh start in the same directory, as the user would make.
   renewPlatform(true);
@@ -435,7 +435,7 @@ void Soak::step() {
   if (entersInputLoop(step_)) beforeAction();
   const Step current = step_;
   const int cursor = state().cursor;
-  const bool batchWasOpen = state().batchOpen == 1;
+  const bool batchWasOpen = state().batch != nullptr;
   std::vector<std::string> toPlay;
   if (current == Step::PlayListRun && batchEntries_) toPlay = *batchEntries_;
   step_ = runRouted(current);

@@ -3,7 +3,7 @@
 // the control entries), and the most the menu takes.
 #include <gtest/gtest.h>
 
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "tests/reliability/soak.h"
 
 namespace soundmenu::soak {

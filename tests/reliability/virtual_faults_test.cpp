@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 #include "tests/playback/typed_keys.h"
 
 namespace soundmenu {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/program.h"
-#include "platform/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 
 namespace soundmenu::testing {
 

@@ -1,0 +1,78 @@
+// The program's global state, and the Context every step works on.
+#pragma once
+
+#include <cassert>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/steps.h"
+#include "platform/platform.h"
+#include "screen/colours.h"
+
+namespace soundmenu {
+
+inline constexpr int kMaxEntries = 4464;
+inline constexpr int kBlankEntries = 23;
+
+// What the menu window's own text left on each row (menu/window_rows.cpp).
+struct DrawnRows;
+
+struct JoystickThresholds {
+  int xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
+};
+
+// A press served by a button routine, waiting for the input loop.
+enum class ButtonEvent { None, Button1, Button2 };
+
+enum class PlayMode { Play, Replay };
+
+struct State {
+  // Menu list, numbered from 1; see entry().
+  std::vector<std::string> menu;
+  int entryCount = 0;
+  int cursor = 0;
+  int lastSelected = 0;
+
+  std::string typeAhead;
+  int typeAheadCount = 0;
+  int savedCursor = 0;
+  std::string searchText;
+
+  // True: the redraw also writes the cursor entry through the console path.
+  bool announce = false;
+  ButtonEvent buttonEvent = ButtonEvent::None;
+  // Set by the load and by Play and Replay: the coming redraw's hand-over
+  // turns both button traps on, whatever a button routine did meanwhile.
+  bool armTrapsAtHandOver = false;
+  JoystickThresholds thresholds;
+
+  Colours colours;
+  std::string commandLine;
+  std::string playerCommand;
+
+  // "kelotemp.bat" while it is open for writing; null when it is closed.
+  std::unique_ptr<WriteStream> batch;
+  PlayMode playMode = PlayMode::Play;
+
+  RecoveryPoint armed = RecoveryPoint::None;
+  int exitStatus = 0;
+
+  // Kept by the menu window between redraws; made on its first redraw.
+  std::shared_ptr<DrawnRows> drawnRows;
+
+  const std::string& entry(int i) const {
+    assert(i >= 1 && i <= static_cast<int>(menu.size()) && "entry out of range");
+    return menu[i - 1];
+  }
+};
+
+// What every step works on.
+struct Context {
+  Platform& platform;
+  State state;
+
+  Screen& screen() { return platform.screen(); }
+};
+
+}  // namespace soundmenu

@@ -1,0 +1,43 @@
+#include "platform/terminal/posix_host_files.h"
+
+#include "platform/terminal/posix_io.h"
+
+namespace soundmenu {
+
+std::vector<std::string> PosixHostFiles::listDirectory() const {
+  return posix::listDirectory(files_.directory());
+}
+
+std::optional<std::string> PosixHostFiles::resolve(std::string_view name) const {
+  return files_.resolve(name);
+}
+
+std::optional<std::string> PosixHostFiles::readFile(std::string_view name) const {
+  const std::optional<std::string> onDisk = files_.resolve(name);
+  if (!onDisk) return std::nullopt;
+  const posix::Fd fd(posix::openForReading(pathOf(*onDisk)));
+  if (!fd.valid()) return std::nullopt;
+  std::string data;
+  char buffer[8192];
+  for (;;) {
+    const long n = posix::readSome(fd.get(), buffer, sizeof buffer);
+    if (n < 0) return std::nullopt;
+    if (n == 0) return data;
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+bool PosixHostFiles::writeFile(std::string_view name, std::string_view bytes,
+                               bool append) const {
+  // The interpreter has resolved the name already: looking again would
+  // scan the directory a second time for every new file.
+  if (!posix::staysInDirectory(name)) return false;
+  const posix::Fd fd(posix::openForWriting(pathOf(std::string(name)), append));
+  return fd.valid() && posix::writeAll(fd.get(), bytes) == 0;
+}
+
+std::string PosixHostFiles::pathOf(const std::string& name) const {
+  return posix::pathIn(files_.directory(), name);
+}
+
+}  // namespace soundmenu

@@ -1,0 +1,53 @@
+// The command interpreter on the real machine: our own small interpreter
+// (built-ins, batch files, redirection) whose outside programs are started
+// directly with posix_spawn, never through a shell. Their standard output
+// and error come back through pipes and are written through the console
+// path; their standard input is the null device.
+#pragma once
+
+#include <string_view>
+#include <sys/types.h>
+
+#include "platform/terminal/posix_files.h"
+#include "screen/screen.h"
+
+namespace soundmenu {
+
+// What the terminal backend does for the interpreter while a program runs.
+class ProcessWatch {
+ public:
+  virtual ~ProcessWatch() = default;
+  // The terminal's input descriptor to watch meanwhile, -1 for none.
+  virtual int inputFd() = 0;
+  // inputFd() is readable: read and keep the keys for the menu. Returns true
+  // when the user asked to stop the playback (Ctrl-C or Ctrl-Break).
+  virtual bool inputReady() = 0;
+  // Output was written through the console path: show it now.
+  virtual void outputShown() = 0;
+  // A descriptor that becomes readable when the terminal needs attention
+  // while a program runs (a resize), -1 for none; wakeReady() answers it.
+  virtual int wakeFd() { return -1; }
+  virtual void wakeReady() {}
+};
+
+class PosixInterpreter {
+ public:
+  PosixInterpreter(Screen& screen, PosixFiles& files, ProcessWatch& watch);
+  ~PosixInterpreter();
+  PosixInterpreter(const PosixInterpreter&) = delete;
+  PosixInterpreter& operator=(const PosixInterpreter&) = delete;
+
+  // Runs one command line and waits until it ends; throws OperationFailed
+  // when it cannot run or is longer than 124 characters.
+  void run(std::string_view line);
+
+  // The process group of the program that runs now, 0 when none. Safe to
+  // read from a signal handler, so that a dying program can end its player.
+  static pid_t runningGroup();
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+}  // namespace soundmenu

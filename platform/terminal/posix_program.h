@@ -1,0 +1,39 @@
+// Starting one outside program and waiting for it: the PATH search, the
+// child's streams and process group, and the watch over its output, the
+// terminal's input and its end.
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+#include "platform/command_interpreter.h"
+#include "platform/terminal/posix_interpreter.h"
+
+namespace soundmenu::posix {
+
+// The process group of the program that runs now, 0 when none.
+extern std::atomic<pid_t> runningGroup;
+
+// The absolute path of the program `name`: a name holding "/" is taken as
+// a path from `directory`; any other is looked up in PATH (an empty entry
+// meaning `directory`), and when not found there, once more lower-cased.
+std::optional<std::string> findProgram(std::string_view name,
+                                       const std::string& directory);
+
+struct ProgramResult {
+  SpawnOutcome outcome = SpawnOutcome::Ran;
+  bool stopped = false;  // the user asked to stop and the program was ended
+};
+
+// Starts `run` in `directory` and waits until it ends, showing what it
+// writes to its standard output (unless redirected) and error on `screen`.
+// When the watch says the user asked to stop, the program's process group
+// is ended: SIGTERM, then SIGKILL a second later. Throws OperationFailed
+// only when the machine has no room for another program.
+ProgramResult runProgram(const ProgramRun& run, const std::string& directory,
+                         Screen& screen, ProcessWatch& watch);
+
+}  // namespace soundmenu::posix

@@ -1,0 +1,190 @@
+#include "platform/terminal/posix_program_watch.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <optional>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/terminal/posix_program.h"
+#include "platform/program_output.h"
+
+namespace soundmenu::posix {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a program asked to end may take before it is killed.
+constexpr auto kGraceTime = std::chrono::seconds(1);
+// How often its end is looked for when the kernel gives no descriptor for it.
+constexpr int kEndCheckMs = 100;
+// How often a running program is looked at for a stop at the terminal.
+constexpr int kStopCheckMs = 250;
+
+// Readable once the process has ended; invalid on kernels without it.
+Fd openEndDescriptor(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return Fd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+#else
+  (void)pid;
+  return Fd();
+#endif
+}
+
+// Looks without reaping, so the process id stays ours until runningGroup
+// has been cleared.
+bool hasEnded(pid_t pid) {
+  siginfo_t info{};
+  if (::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+    return errno != EINTR;  // ECHILD: reaped elsewhere already
+  return info.si_pid != 0;
+}
+
+// True when the program has stopped because it tried to read the terminal
+// or change its settings: it runs outside the terminal's foreground, so it
+// would wait there for ever.
+bool stoppedForTheTerminal(pid_t pid) {
+  siginfo_t info{};
+  if (::waitid(P_PID, pid, &info, WSTOPPED | WNOHANG | WNOWAIT) != 0) return false;
+  return info.si_pid != 0 && info.si_code == CLD_STOPPED &&
+         (info.si_status == SIGTTIN || info.si_status == SIGTTOU);
+}
+
+void reap(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+class ProgramWatcher {
+ public:
+  ProgramWatcher(pid_t pid, Fd& output, Screen& screen, ProcessWatch& watch)
+      : pid_(pid), output_(output), screen_(screen), watch_(watch),
+        end_(openEndDescriptor(pid)) {}
+  // Left early (the screen could not be shown): the program goes too,
+  // so that no child is left running or unreaped.
+  ~ProgramWatcher() {
+    if (reaped_) return;
+    runningGroup = 0;
+    ::kill(-pid_, SIGKILL);
+    reap(pid_);
+  }
+  ProgramWatcher(const ProgramWatcher&) = delete;
+  ProgramWatcher& operator=(const ProgramWatcher&) = delete;
+
+  bool run() {
+    while (!hasEnded(pid_)) pollOnce();
+    // What it wrote before its end is shown; a process it left behind
+    // that still holds the pipe is not waited for.
+    while (output_.valid() && showOutput()) {
+    }
+    show(text_.rest());
+    runningGroup = 0;
+    reap(pid_);
+    reaped_ = true;
+    return stopped_;
+  }
+
+ private:
+  void pollOnce() {
+    pollfd fds[4];
+    nfds_t count = 0;
+    const auto add = [&](int fd) {
+      if (fd < 0) return -1;
+      fds[count] = {fd, POLLIN, 0};
+      return static_cast<int>(count++);
+    };
+    const int output = add(output_.get());
+    const int input = add(stopped_ || inputGone_ ? -1 : watch_.inputFd());
+    add(end_.get());
+    const int wake = add(watch_.wakeFd());
+    if (::poll(fds, count, timeoutMs()) > 0) {
+      if (wake >= 0 && fds[wake].revents != 0) watch_.wakeReady();
+      if (output >= 0 && fds[output].revents != 0) showOutput();
+      if (input >= 0 && fds[input].revents != 0) inputArrived(fds[input].revents);
+    }
+    if (!stopped_ && stoppedForTheTerminal(pid_)) endStoppedProgram();
+    if (killAt_ && Clock::now() >= *killAt_) {
+      ::kill(-pid_, SIGKILL);
+      killAt_.reset();
+    }
+  }
+
+  // The keyboard stays the menu's while a player runs, so a player that
+  // wants the terminal is ended, with a word on the screen.
+  void endStoppedProgram() {
+    show("soundmenu: the player wanted the terminal and was ended\r\n");
+    ::kill(-pid_, SIGTERM);
+    ::kill(-pid_, SIGCONT);
+    killAt_ = Clock::now() + kGraceTime;
+    stoppedForTerminal_ = true;
+  }
+
+  int timeoutMs() const {
+    // A stop gives no event on any descriptor, so it is looked for now and
+    // then while the program runs.
+    int ms = end_.valid() ? -1 : kEndCheckMs;
+    if (!stoppedForTerminal_) ms = ms < 0 ? kStopCheckMs : std::min(ms, kStopCheckMs);
+    if (killAt_) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*killAt_ - Clock::now());
+      const int leftMs = left.count() < 0 ? 0 : static_cast<int>(left.count());
+      ms = ms < 0 ? leftMs : std::min(ms, leftMs);
+    }
+    return ms;
+  }
+
+  // False when nothing was waiting or the pipe has ended.
+  bool showOutput() {
+    char buffer[4096];
+    const long n = readSome(output_.get(), buffer, sizeof buffer);
+    if (n == -EAGAIN) return false;
+    if (n <= 0) {
+      output_.reset();
+      return false;
+    }
+    show(text_.take({buffer, static_cast<std::size_t>(n)}));
+    return true;
+  }
+
+  void show(const std::string& text) {
+    if (text.empty()) return;
+    screen_.writeConsole(text);
+    watch_.outputShown();
+  }
+
+  void inputArrived(short revents) {
+    if (watch_.inputReady()) {
+      stopped_ = true;
+      ::kill(-pid_, SIGTERM);
+      killAt_ = Clock::now() + kGraceTime;
+      return;
+    }
+    // A terminal that has gone stays readable: watching it would spin.
+    if ((revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) inputGone_ = true;
+  }
+
+  pid_t pid_;
+  Fd& output_;
+  Screen& screen_;
+  ProcessWatch& watch_;
+  Fd end_;
+  ProgramOutput text_;
+  bool stopped_ = false;
+  bool inputGone_ = false;
+  bool stoppedForTerminal_ = false;
+  bool reaped_ = false;
+  std::optional<Clock::time_point> killAt_;
+};
+
+}  // namespace
+
+bool watchProgram(pid_t pid, Fd& output, Screen& screen, ProcessWatch& watch) {
+  return ProgramWatcher(pid, output, screen, watch).run();
+}
+
+}  // namespace soundmenu::posix

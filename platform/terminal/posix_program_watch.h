@@ -1,0 +1,17 @@
+// Waiting for a started program: one poll over its output pipe, the
+// terminal's input and its end, so the wait never spins.
+#pragma once
+
+#include <sys/types.h>
+
+#include "platform/terminal/posix_interpreter.h"
+#include "platform/terminal/posix_io.h"
+
+namespace soundmenu::posix {
+
+// Shows what the program `pid` writes to `output` on `screen` until it has
+// ended, ends its process group when the watch says the user asked to stop,
+// then reaps it and clears runningGroup. Returns true when it was stopped.
+bool watchProgram(pid_t pid, Fd& output, Screen& screen, ProcessWatch& watch);
+
+}  // namespace soundmenu::posix

@@ -1,0 +1,167 @@
+#include "platform/terminal/terminal_capabilities.h"
+
+#include <cassert>
+#include <cstdio>
+
+#include "screen/screen.h"
+
+// term.h defines many short macros (lines, columns, ...): include it last.
+#include <curses.h>
+#include <term.h>
+
+namespace soundmenu {
+
+namespace {
+
+std::string ansiMove(int row, int column) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "\x1b[%d;%dH", row, column);
+  return buffer;
+}
+
+void fillAnsiColours(TerminalCapabilities& caps) {
+  for (int c = 0; c < 8; ++c) {
+    caps.foreground[c] = "\x1b[" + std::to_string(30 + c) + "m";
+    caps.background[c] = "\x1b[" + std::to_string(40 + c) + "m";
+    caps.foreground[c + 8] = "\x1b[" + std::to_string(90 + c) + "m";
+  }
+  caps.defaultColours = "\x1b[39;49m";
+}
+
+void fillAnsiAddresses(TerminalCapabilities& caps) {
+  caps.cursorAddresses.clear();
+  for (int r = 1; r <= kRows; ++r)
+    for (int c = 1; c <= kColumns; ++c)
+      caps.cursorAddresses.push_back(ansiMove(r, c));
+}
+
+// A string capability, or "" when the entry lacks it.
+std::string stringCap(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
+  return withoutPadding(value);
+}
+
+std::string stringCapOr(const char* name, std::string fallback) {
+  std::string value = stringCap(name);
+  return value.empty() ? fallback : value;
+}
+
+std::string expanded(const char* name, int p1) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
+  const char* text = tiparm(value, p1);
+  return text == nullptr ? "" : withoutPadding(text);
+}
+
+void loadColours(TerminalCapabilities& caps) {
+  const int colours = tigetnum("colors");
+  if (colours < 8 || stringCap("setaf").empty() || stringCap("setab").empty()) {
+    caps.colours = 0;
+    return;
+  }
+  caps.colours = colours;
+  for (int c = 0; c < 8; ++c) {
+    caps.foreground[c] = expanded("setaf", c);
+    caps.background[c] = expanded("setab", c);
+    if (colours >= 16) caps.foreground[c + 8] = expanded("setaf", c + 8);
+  }
+  caps.defaultColours = stringCap("op");
+}
+
+void loadAddresses(TerminalCapabilities& caps) {
+  const char* cup = tigetstr("cup");
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+    fillAnsiAddresses(caps);
+    return;
+  }
+  caps.cursorAddresses.clear();
+  for (int r = 1; r <= kRows; ++r)
+    for (int c = 1; c <= kColumns; ++c) {
+      const char* text = tiparm(cup, r - 1, c - 1);
+      caps.cursorAddresses.push_back(text ? withoutPadding(text)
+                                          : ansiMove(r, c));
+    }
+}
+
+TerminalCapabilities fromTerminfo(bool unicode) {
+  TerminalCapabilities caps;
+  caps.unicode = unicode;
+  loadColours(caps);
+  loadAddresses(caps);
+  caps.resetAttributes = stringCapOr("sgr0", "\x1b[m");
+  caps.bold = stringCapOr("bold", "\x1b[1m");
+  caps.blink = stringCapOr("blink", "\x1b[5m");
+  caps.reverse = stringCapOr("rev", "\x1b[7m");
+  caps.clearScreen = stringCapOr("clear", "\x1b[H\x1b[2J");
+  // A terminal without them cannot hide its cursor; nothing is sent.
+  caps.showCursor = stringCap("cnorm");
+  caps.hideCursor = stringCap("civis");
+  caps.enterAlternateScreen = stringCap("smcup");
+  caps.leaveAlternateScreen = stringCap("rmcup");
+  caps.keypadOn = stringCap("smkx");
+  caps.keypadOff = stringCap("rmkx");
+  caps.autoMarginsOff = stringCap("rmam");
+  caps.autoMarginsOn = stringCap("smam");
+  return caps;
+}
+
+}  // namespace
+
+std::string withoutPadding(const char* text) {
+  std::string out;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = p + 2;
+      while (*end != '\0' && *end != '>') ++end;
+      if (*end == '>') {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+std::string TerminalCapabilities::moveTo(int row, int column) const {
+  assert(row >= 1 && row <= kRows && column >= 1 && column <= kColumns &&
+         "cursor address outside the picture");
+  return cursorAddresses[(row - 1) * kColumns + (column - 1)];
+}
+
+TerminalCapabilities ansiCapabilities(int colours) {
+  TerminalCapabilities caps;
+  caps.colours = colours;
+  if (colours >= 8) fillAnsiColours(caps);
+  fillAnsiAddresses(caps);
+  caps.resetAttributes = "\x1b[m";
+  caps.bold = "\x1b[1m";
+  caps.blink = "\x1b[5m";
+  caps.reverse = "\x1b[7m";
+  caps.clearScreen = "\x1b[H\x1b[2J";
+  caps.showCursor = "\x1b[?25h";
+  caps.hideCursor = "\x1b[?25l";
+  caps.enterAlternateScreen = "\x1b[?1049h";
+  caps.leaveAlternateScreen = "\x1b[?1049l";
+  caps.keypadOn = "\x1b[?1h\x1b=";
+  caps.keypadOff = "\x1b[?1l\x1b>";
+  caps.autoMarginsOff = "\x1b[?7l";
+  caps.autoMarginsOn = "\x1b[?7h";
+  return caps;
+}
+
+TerminalCapabilities loadCapabilities(const char* term, int fd, bool unicode) {
+  int error = 0;
+  if (term == nullptr || *term == '\0' ||
+      setupterm(term, fd, &error) != OK) {
+    TerminalCapabilities caps = ansiCapabilities(8);
+    caps.unicode = unicode;
+    return caps;
+  }
+  TerminalCapabilities caps = fromTerminfo(unicode);
+  del_curterm(cur_term);
+  return caps;
+}
+
+}  // namespace soundmenu

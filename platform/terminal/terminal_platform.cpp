@@ -1,0 +1,359 @@
+#include "platform/terminal/terminal_platform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace soundmenu {
+
+namespace {
+
+constexpr char kCtrlC = 3;
+
+TerminalChannel openTerminal() {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+    return {STDIN_FILENO, STDOUT_FILENO, false};
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    throw NoTerminal(
+        "needs a terminal: standard input and output are not one, and "
+        "/dev/tty cannot be opened");
+  return {fd, fd, true};
+}
+
+// Takes the character encoding from the user's locale; true for UTF-8.
+bool terminalTakesUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::string_view(codeset) == "UTF-8";
+}
+
+std::string joystickPath() {
+  const char* path = std::getenv("SOUNDMENU_JOYSTICK");
+  return path != nullptr ? path : "/dev/input/js0";
+}
+
+timespec now(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return ts;
+}
+
+double monotonicSeconds() {
+  const timespec ts = now(CLOCK_MONOTONIC);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+long monotonicMs() {
+  const timespec ts = now(CLOCK_MONOTONIC);
+  return static_cast<long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+// A report may name files of the directory: it is shown as text, never as
+// control sequences.
+std::string printable(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    out += (u < 32 || u == 127) ? '?' : c;
+  }
+  return out;
+}
+
+// The terminal's settings as they were when it was made, put back when it
+// goes.
+class KeptSettings {
+ public:
+  explicit KeptSettings(int fd) : fd_(fd), known_(tcgetattr(fd, &settings_) == 0) {}
+  ~KeptSettings() {
+    if (known_) tcsetattr(fd_, TCSANOW, &settings_);
+  }
+  KeptSettings(const KeptSettings&) = delete;
+  KeptSettings& operator=(const KeptSettings&) = delete;
+
+ private:
+  int fd_;
+  termios settings_{};
+  bool known_;
+};
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform()
+    : terminal_(openTerminal()),
+      caps_(loadCapabilities(std::getenv("TERM"), terminal_.out,
+                             terminalTakesUtf8())),
+      renderer_(caps_),
+      modes_(terminal_.out),
+      joystick_(joystickPath()),
+      interpreter_(screen_, files_, *this) {
+  screen_.setObserver(this);
+  takeOver();
+}
+
+TerminalPlatform::~TerminalPlatform() {
+  restore();
+  screen_.setObserver(nullptr);
+  if (terminal_.owned) ::close(terminal_.in);
+}
+
+void TerminalPlatform::takeOver() {
+  modes_.enterRawInput();
+  if (caps_.enterAlternateScreen.empty()) {
+    // Without a second screen, leaving clears ours instead.
+    modes_.apply("", caps_.resetAttributes + caps_.clearScreen);
+  } else {
+    modes_.apply(caps_.enterAlternateScreen, caps_.leaveAlternateScreen);
+  }
+  modes_.apply(caps_.keypadOn, caps_.keypadOff);
+  modes_.apply(caps_.autoMarginsOff, caps_.autoMarginsOn);
+  modes_.apply(caps_.hideCursor, caps_.showCursor);
+  modes_.apply("", caps_.resetAttributes + caps_.defaultColours);
+  resizeToTerminal();
+  present();
+}
+
+void TerminalPlatform::restore() {
+  if (restored_) return;
+  restored_ = true;
+  modes_.restore();
+  if (!keptReport_.empty()) send(printable(keptReport_) + "\r\n");
+}
+
+// --- screen and console -----------------------------------------------------------
+
+void TerminalPlatform::present() {
+  answerSignals();
+  std::string out;
+  renderer_.present(screen_, out);
+  send(out);
+}
+
+void TerminalPlatform::consoleWritten(Position from, std::string_view text,
+                                      bool scrolled) {
+  answerSignals();
+  std::string out;
+  renderer_.consoleWritten(screen_, from, text, scrolled, out);
+  send(out);
+}
+
+void TerminalPlatform::answerSignals() {
+  if (signals_.takeContinued()) {
+    modes_.reapply();
+    renderer_.invalidate();
+  }
+  if (signals_.takeResized()) resizeToTerminal();
+}
+
+void TerminalPlatform::resizeToTerminal() {
+  winsize size{};
+  if (ioctl(terminal_.out, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 ||
+      size.ws_col == 0) {
+    // A terminal that does not tell its size is taken to be big enough.
+    size.ws_row = kRows;
+    size.ws_col = kColumns;
+  }
+  renderer_.resize(size.ws_row, size.ws_col);
+}
+
+void TerminalPlatform::send(const std::string& bytes) {
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0 && !terminalGone_) {
+    const ssize_t n = ::write(terminal_.out, data, left);
+    if (n > 0) {
+      data += n;
+      left -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd out{terminal_.out, POLLOUT, 0};
+      ::poll(&out, 1, -1);
+    } else if (!(n < 0 && errno == EINTR)) {
+      terminalGone_ = true;  // hung up: nothing more can be shown
+    }
+  }
+}
+
+void TerminalPlatform::openConsole() {
+  // The console channel is the terminal itself.
+  if (terminalGone_ || !isatty(terminal_.out))
+    throw OperationFailed("cannot open the console: the terminal is gone");
+}
+
+void TerminalPlatform::reportFailure(std::string_view report) {
+  keptReport_ = report;
+  screen_.writeConsole("", true);
+  screen_.writeConsole(report, true);
+  present();
+}
+
+bool TerminalPlatform::consoleIsInteractive() {
+  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
+// --- keyboard -------------------------------------------------------------------
+
+std::string TerminalPlatform::readWaitingBytes() {
+  std::string bytes;
+  char buffer[256];
+  while (!terminalGone_) {
+    pollfd in{terminal_.in, POLLIN, 0};
+    if (::poll(&in, 1, 0) <= 0 || (in.revents & POLLIN) == 0) break;
+    const ssize_t n = ::read(terminal_.in, buffer, sizeof buffer);
+    if (n > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    } else if (!(n < 0 && (errno == EINTR || errno == EAGAIN))) {
+      terminalGone_ = true;
+    }
+  }
+  return bytes;
+}
+
+void TerminalPlatform::readTerminal() {
+  const std::string bytes = readWaitingBytes();
+  if (!bytes.empty()) decoder_.feed(bytes, monotonicMs());
+}
+
+std::string TerminalPlatform::readKey() {
+  present();
+  readTerminal();
+  return decoder_.next(monotonicMs());
+}
+
+long TerminalPlatform::inputTimeoutMs() {
+  long timeout = decoder_.msUntilTimeout(monotonicMs());
+  const double nowS = monotonicSeconds();
+  if (const auto sample = joystick_.traps().nextSampleTime(nowS)) {
+    const long ms =
+        std::max(0l, static_cast<long>(std::ceil((*sample - nowS) * 1000)));
+    timeout = timeout < 0 ? ms : std::min(timeout, ms);
+  }
+  return timeout;
+}
+
+void TerminalPlatform::pollInputs(bool withTerminal, long timeoutMs) {
+  pollfd fds[3];
+  nfds_t count = 0;
+  if (withTerminal && !terminalGone_) fds[count++] = {terminal_.in, POLLIN, 0};
+  if (joystick_.fd() >= 0) fds[count++] = {joystick_.fd(), POLLIN, 0};
+  const nfds_t wake = count;
+  fds[count++] = {signals_.wakeFd(), POLLIN, 0};
+  const int timeout = static_cast<int>(std::min(timeoutMs, 1'000'000l));
+  if (::poll(fds, count, timeout) <= 0) return;
+  if (withTerminal && !terminalGone_ &&
+      (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
+      (fds[0].revents & POLLIN) == 0)
+    terminalGone_ = true;
+  if (fds[wake].revents != 0) {
+    signals_.drain();
+    present();  // a new size or a continue: repaint at once
+  }
+}
+
+void TerminalPlatform::waitForInput() {
+  present();
+  readTerminal();
+  if (decoder_.hasKey()) return;
+  // Nothing can be typed or shown any more (SIGHUP was ignored): end the
+  // program instead of waiting for ever.
+  if (terminalGone_) throw NoTerminal("the terminal has gone away");
+  joystick_.pump(monotonicSeconds());
+  pollInputs(true, inputTimeoutMs());
+  joystick_.pump(monotonicSeconds());
+}
+
+// --- joystick ---------------------------------------------------------------------
+
+int TerminalPlatform::readAxis(int axis) {
+  joystick_.pump(monotonicSeconds());
+  return joystick_.axis(axis);
+}
+
+void TerminalPlatform::setTrap(int button, bool on) {
+  const double t = monotonicSeconds();
+  joystick_.pump(t);
+  joystick_.traps().setTrap(button, on, t);
+}
+
+unsigned TerminalPlatform::takeCaughtPresses() {
+  const double t = monotonicSeconds();
+  joystick_.pump(t);
+  return joystick_.traps().takeCaught(t);
+}
+
+// --- clock ------------------------------------------------------------------------
+
+float TerminalPlatform::clock() {
+  const timespec ts = now(CLOCK_REALTIME);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  const long hundredths =
+      (local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec) * 100L +
+      ts.tv_nsec / 10'000'000;
+  return static_cast<float>(hundredths / 100.0);
+}
+
+void TerminalPlatform::waitForTick() {
+  present();
+  const timespec ts = now(CLOCK_REALTIME);
+  const long intoHundredth = (ts.tv_nsec / 1'000'000) % 10;
+  // Keys are taken in as they arrive, so that their timing still tells a
+  // lone Esc from the start of a sequence after the pause.
+  pollInputs(true, 10 - intoHundredth);
+  readTerminal();
+  joystick_.pump(monotonicSeconds());
+}
+
+// --- command interpreter --------------------------------------------------------
+
+void TerminalPlatform::runCommandLine(std::string_view line) {
+  present();
+  // A program may change the terminal's settings and not undo them (a
+  // player killed first, say): ours are put back once the line has run.
+  const KeptSettings kept(terminal_.in);
+  interpreter_.run(line);
+}
+
+int TerminalPlatform::inputFd() { return terminalGone_ ? -1 : terminal_.in; }
+
+bool TerminalPlatform::inputReady() {
+  std::string bytes = readWaitingBytes();
+  const auto stops = std::count(bytes.begin(), bytes.end(), kCtrlC);
+  // Ctrl-C stops the playback; every other key is kept for the menu.
+  std::erase(bytes, kCtrlC);
+  if (!bytes.empty()) decoder_.feed(bytes, monotonicMs());
+  return stops > 0;
+}
+
+void TerminalPlatform::outputShown() { present(); }
+
+int TerminalPlatform::wakeFd() { return signals_.wakeFd(); }
+
+// A resize while a player runs repaints at once, not at its next output.
+void TerminalPlatform::wakeReady() {
+  signals_.drain();
+  present();
+}
+
+// --- files ------------------------------------------------------------------------
+
+std::unique_ptr<ReadStream> TerminalPlatform::openRead(std::string_view name) {
+  return files_.openRead(name);
+}
+
+std::unique_ptr<WriteStream> TerminalPlatform::openWrite(
+    std::string_view name) {
+  return files_.openWrite(name);
+}
+
+void TerminalPlatform::remove(std::string_view name) { files_.remove(name); }
+
+}  // namespace soundmenu

@@ -1,0 +1,112 @@
+// The platform users run: the Screen model drawn on a real terminal, keys
+// decoded from its bytes, joystick A from the Linux joystick device, the
+// local time of day, our own command interpreter and the files of the
+// current directory. The terminal is taken over with an undo stack of
+// modes (TerminalModes) that every way out runs, signals included.
+//
+// Screen-path changes gather in the model and go out in one flush when the
+// program next reads a key, waits, or runs a command; console-path writes go
+// out before the write returns. Waits block in poll() on the terminal, the
+// joystick and the signal self-pipe, never spin.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/terminal/joystick_device.h"
+#include "platform/key_decoder.h"
+#include "platform/platform.h"
+#include "platform/terminal/posix_files.h"
+#include "platform/terminal/posix_interpreter.h"
+#include "platform/terminal/terminal_capabilities.h"
+#include "platform/terminal/terminal_modes.h"
+#include "platform/terminal/terminal_renderer.h"
+#include "platform/terminal/terminal_signals.h"
+
+namespace soundmenu {
+
+/// There is no terminal to run on, or it has gone away while the program ran.
+class NoTerminal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The terminal the program draws on and reads keys from.
+struct TerminalChannel {
+  int in = -1, out = -1;
+  bool owned = false;  // opened by us (/dev/tty): close it at the end
+};
+
+class TerminalPlatform : public Platform,
+                         private ScreenObserver,
+                         private ProcessWatch {
+ public:
+  /// Takes over standard input and output when both are a terminal, else
+  /// /dev/tty; throws NoTerminal when neither can be had. Only one may exist.
+  TerminalPlatform();
+  ~TerminalPlatform() override;
+  TerminalPlatform(const TerminalPlatform&) = delete;
+  TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+  /// Gives the terminal back as it was (settings, cursor, colours, normal
+  /// screen) and prints a kept failure report again there, so that it stays
+  /// in the scrollback. Runs once; the destructor calls it too.
+  void restore();
+
+  // --- Platform ---------------------------------------------------------------
+  Screen& screen() override { return screen_; }
+  void openConsole() override;
+  void closeConsole() override {}
+  std::string readKey() override;
+  void waitForInput() override;
+  int readAxis(int axis) override;
+  void setTrap(int button, bool on) override;
+  unsigned takeCaughtPresses() override;
+  float clock() override;
+  void waitForTick() override;
+  void runCommandLine(std::string_view line) override;
+  std::unique_ptr<ReadStream> openRead(std::string_view name) override;
+  std::unique_ptr<WriteStream> openWrite(std::string_view name) override;
+  void remove(std::string_view name) override;
+  void reportFailure(std::string_view report) override;
+  bool consoleIsInteractive() override;
+
+ private:
+  // ScreenObserver
+  void consoleWritten(Position from, std::string_view text,
+                      bool scrolled) override;
+  // ProcessWatch
+  int inputFd() override;
+  bool inputReady() override;
+  void outputShown() override;
+  int wakeFd() override;
+  void wakeReady() override;
+
+  void takeOver();
+  void present();
+  void answerSignals();
+  void resizeToTerminal();
+  void readTerminal();
+  std::string readWaitingBytes();
+  void send(const std::string& bytes);
+  // poll() on the terminal (when `withTerminal`), the joystick and the
+  // self-pipe; a negative timeout waits for as long as it takes.
+  void pollInputs(bool withTerminal, long timeoutMs);
+  long inputTimeoutMs();
+
+  TerminalChannel terminal_;
+  TerminalCapabilities caps_;
+  TerminalRenderer renderer_;
+  TerminalModes modes_;
+  TerminalSignals signals_;
+  Screen screen_;
+  KeyDecoder decoder_;
+  JoystickDevice joystick_;
+  PosixFiles files_;
+  PosixInterpreter interpreter_;
+  std::string keptReport_;
+  bool terminalGone_ = false;  // it hung up: poll it no more
+  bool restored_ = false;
+};
+
+}  // namespace soundmenu

@@ -1,0 +1,69 @@
+#include "platform/virtual/virtual_interpreter_host.h"
+
+#include "platform/program_output.h"
+#include "text/ascii.h"
+
+namespace soundmenu {
+
+std::vector<std::string> VirtualInterpreterHost::listDirectory() {
+  return p_.directory();
+}
+
+std::optional<std::string> VirtualInterpreterHost::resolve(std::string_view name) {
+  if (p_.files.count(std::string(name)) != 0) return std::string(name);
+  const std::string wanted = lowerAscii(name);
+  for (const auto& [onDisk, data] : p_.files)
+    if (lowerAscii(onDisk) == wanted) return onDisk;
+  return std::nullopt;
+}
+
+std::optional<std::string> VirtualInterpreterHost::readFile(std::string_view name) {
+  const std::optional<std::string> onDisk = resolve(name);
+  if (!onDisk || p_.failOpenRead.count(lowerAscii(name)) != 0) return std::nullopt;
+  return p_.files.at(*onDisk);
+}
+
+bool VirtualInterpreterHost::writeFile(std::string_view name,
+                                       std::string_view bytes, bool append) {
+  const std::optional<std::string> onDisk = resolve(name);
+  const bool creates = !append || !onDisk;
+  if (p_.readOnly) return false;
+  if (creates && p_.failCreate.count(lowerAscii(name)) != 0) return false;
+  if (p_.diskFreeBytes) {
+    if (bytes.size() > *p_.diskFreeBytes) return false;
+    *p_.diskFreeBytes -= bytes.size();
+  }
+  std::string& data = p_.files[onDisk.value_or(std::string(name))];
+  if (!append) data.clear();
+  data += bytes;
+  return true;
+}
+
+SpawnOutcome VirtualInterpreterHost::spawn(const ProgramRun& run) {
+  const std::string& name = run.argv.front();
+  if (p_.missingPrograms.count(name) != 0) return SpawnOutcome::NotFound;
+  if (run.input.kind == ProgramStream::Kind::File &&
+      p_.failOpenRead.count(lowerAscii(run.input.name)) != 0)
+    return SpawnOutcome::CannotOpenInput;
+  p_.spawned.push_back(run.argv);
+  if (p_.onSpawn) p_.onSpawn(run.argv);
+  const auto output = p_.programOutput.find(name);
+  if (output == p_.programOutput.end()) return SpawnOutcome::Ran;
+  ProgramOutput text;
+  const std::string shown = text.take(output->second) + text.rest();
+  switch (run.output.kind) {
+    case ProgramStream::Kind::Console: writeConsole(shown); break;
+    case ProgramStream::Kind::Null: break;
+    // A program's writes are its own affair: a full disk only cuts them.
+    case ProgramStream::Kind::File: writeFile(run.output.name, output->second, true); break;
+  }
+  return SpawnOutcome::Ran;
+}
+
+void VirtualInterpreterHost::writeConsole(std::string_view text) {
+  p_.screen().writeConsole(text);
+}
+
+void VirtualInterpreterHost::clearScreen() { p_.clearInClsColour(); }
+
+}  // namespace soundmenu

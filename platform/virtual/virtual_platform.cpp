@@ -1,0 +1,292 @@
+#include "platform/virtual/virtual_platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/virtual/virtual_interpreter_host.h"
+
+namespace soundmenu {
+
+namespace {
+
+constexpr double kTick = 1.0 / 18.2;
+
+class MemoryReadStream : public ReadStream {
+ public:
+  explicit MemoryReadStream(std::string data) : data_(std::move(data)) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    const std::size_t n = std::min(size, data_.size() - pos_);
+    std::copy_n(data_.data() + pos_, n, buffer);
+    pos_ += n;
+    return n;
+  }
+
+ private:
+  std::string data_;
+  std::size_t pos_ = 0;
+};
+
+class MemoryWriteStream : public WriteStream {
+ public:
+  MemoryWriteStream(VirtualPlatform& owner, std::string name)
+      : owner_(owner), name_(std::move(name)) {}
+  void writeLine(std::string_view text) override {
+    std::string line(text);
+    line += "\r\n";
+    owner_.appendToFile(name_, line);
+  }
+
+ private:
+  VirtualPlatform& owner_;
+  std::string name_;
+};
+
+}  // namespace
+
+VirtualPlatform::VirtualPlatform() {
+  observer_.owner = this;
+  screen_.setObserver(&observer_);
+  onCommand = [this](std::string_view line) {
+    if (lowerAscii(line) == "cls") {
+      clearInClsColour();
+      return;
+    }
+    if (runInterpreter) runInterpreter(line);
+  };
+  runInterpreter = [this](std::string_view line) {
+    VirtualInterpreterHost host(*this);
+    interpretCommandLine(host, line);
+    stopRequested = false;
+  };
+}
+
+void VirtualPlatform::clearInClsColour() {
+  screen_.setColour((clsAttribute & 15) + (clsAttribute & 128) / 8,
+                    (clsAttribute & 112) / 16);
+  screen_.clear();
+}
+
+void VirtualPlatform::Observer::consoleWritten(Position, std::string_view text,
+                                               bool) {
+  owner->consoleOutput.emplace_back(text);
+}
+
+// --- script ---------------------------------------------------------------------
+
+void VirtualPlatform::pushKey(std::string key, double at) {
+  keys_.push_back({std::move(key), at});
+}
+
+void VirtualPlatform::pushKeys(std::initializer_list<std::string> keys) {
+  for (const auto& k : keys) pushKey(k);
+}
+
+void VirtualPlatform::setAxis(int axis, int value) { axisValue_[axis] = value; }
+
+void VirtualPlatform::queueAxisReadings(int axis, std::vector<int> readings) {
+  axisQueue_[axis].insert(axisQueue_[axis].end(), readings.begin(),
+                          readings.end());
+}
+
+void VirtualPlatform::holdButton(int button, double from, double to) {
+  buttons_[button - 1].holds.push_back({from, to});
+}
+
+void VirtualPlatform::queueClockReadings(std::vector<float> readings) {
+  clockQueue_.insert(clockQueue_.end(), readings.begin(), readings.end());
+}
+
+// --- screen and console ---------------------------------------------------------
+
+void VirtualPlatform::openConsole() {
+  if (consoleFails) throw OperationFailed("cannot open the console device");
+  consoleOpen = true;
+}
+
+void VirtualPlatform::closeConsole() { consoleOpen = false; }
+
+// --- keyboard -------------------------------------------------------------------
+
+std::string VirtualPlatform::readKey() {
+  sampleButtons();
+  if (keys_.empty() || keys_.front().at > now) return "";
+  std::string key = std::move(keys_.front().key);
+  keys_.pop_front();
+  return key;
+}
+
+std::optional<double> VirtualPlatform::nextEventTime() const {
+  std::optional<double> next;
+  const auto consider = [&](double t) {
+    if (!next || t < *next) next = t;
+  };
+  if (!keys_.empty()) consider(keys_.front().at);
+  for (const Button& b : buttons_) {
+    if (!b.trapOn) continue;
+    for (const Hold& h : b.holds)
+      if (h.to > now) consider(std::max(h.from, now));
+  }
+  return next;
+}
+
+void VirtualPlatform::waitForInput() {
+  sampleButtons();
+  for (const Button& b : buttons_)
+    if (b.trapOn && b.caught) return;
+  if (!keys_.empty() && keys_.front().at <= now) return;
+  const std::optional<double> next = nextEventTime();
+  if (!next) throw ScriptEnded{};
+  // Jump to the event, then on to the tick that samples a held button.
+  now = std::max(now, *next);
+  if (keys_.empty() || keys_.front().at > now)
+    now = (std::floor(now / kTick) + 1) * kTick;
+}
+
+// --- joystick ---------------------------------------------------------------------
+
+int VirtualPlatform::readAxis(int axis) {
+  auto& queue = axisQueue_[axis];
+  if (queue.empty()) return axisValue_[axis];
+  const int reading = queue.front();
+  queue.pop_front();
+  return reading;
+}
+
+bool VirtualPlatform::buttonDownAt(const Button& b, double t) const {
+  return std::any_of(b.holds.begin(), b.holds.end(),
+                     [t](const Hold& h) { return t >= h.from && t < h.to; });
+}
+
+void VirtualPlatform::sampleButtons() {
+  for (Button& b : buttons_) {
+    if (!b.trapOn) continue;
+    // Ticks in (sampledUpTo, now].
+    for (double k = std::floor(b.sampledUpTo / kTick) + 1; k * kTick <= now;
+         ++k) {
+      if (buttonDownAt(b, k * kTick)) {
+        b.caught = true;
+        break;
+      }
+    }
+    b.sampledUpTo = now;
+  }
+}
+
+void VirtualPlatform::setTrap(int button, bool on) {
+  sampleButtons();
+  trapChanges.emplace_back(button, on);
+  Button& b = buttons_[button - 1];
+  b.trapOn = on;
+  if (on) {
+    b.caught = false;  // a press from before is never served
+    b.sampledUpTo = now;
+  }
+}
+
+unsigned VirtualPlatform::takeCaughtPresses() {
+  sampleButtons();
+  unsigned presses = 0;
+  for (int i = 0; i < 2; ++i) {
+    if (buttons_[i].trapOn && buttons_[i].caught) {
+      presses |= 1u << i;
+      buttons_[i].caught = false;
+    }
+  }
+  return presses;
+}
+
+// --- clock ------------------------------------------------------------------------
+
+float VirtualPlatform::clock() {
+  ++clockReads;
+  if (!clockQueue_.empty()) {
+    const float reading = clockQueue_.front();
+    clockQueue_.pop_front();
+    return reading;
+  }
+  now += clockStep;
+  const double t = std::fmod(now, 86400.0);
+  return static_cast<float>(std::floor(t * 100.0) / 100.0);
+}
+
+void VirtualPlatform::waitForTick() { sampleButtons(); }
+
+// --- command interpreter --------------------------------------------------------
+
+void VirtualPlatform::runCommandLine(std::string_view line) {
+  commandLines.emplace_back(line);
+  const bool fails =
+      interpreterFails ||
+      (interpreterFailsAfter >= 0 && commandRuns_ >= interpreterFailsAfter);
+  ++commandRuns_;
+  if (fails) throw OperationFailed("cannot run the command interpreter");
+  if (line.size() > 124) throw OperationFailed("command line too long");
+  if (onCommand) onCommand(line);
+}
+
+// --- files ------------------------------------------------------------------------
+
+const std::string* VirtualPlatform::findFile(std::string_view name) const {
+  auto exact = files.find(std::string(name));
+  if (exact != files.end()) return &exact->second;
+  const std::string wanted = lowerAscii(name);
+  for (const auto& [n, data] : files)
+    if (lowerAscii(n) == wanted) return &data;
+  return nullptr;
+}
+
+bool VirtualPlatform::hasFile(std::string_view name) const {
+  return findFile(name) != nullptr;
+}
+
+std::vector<std::string> VirtualPlatform::directory() const {
+  std::vector<std::string> names;
+  for (const auto& [n, data] : files) names.push_back(n);
+  return names;
+}
+
+std::unique_ptr<ReadStream> VirtualPlatform::openRead(std::string_view name) {
+  const std::string* data = findFile(name);
+  if (data == nullptr || failOpenRead.count(lowerAscii(name)) != 0)
+    throw OperationFailed("cannot open " + std::string(name));
+  return std::make_unique<MemoryReadStream>(*data);
+}
+
+std::unique_ptr<WriteStream> VirtualPlatform::openWrite(std::string_view name) {
+  if (readOnly || failCreate.count(lowerAscii(name)) != 0)
+    throw OperationFailed("cannot create " + std::string(name));
+  std::string key(name);
+  for (const auto& [n, data] : files)
+    if (lowerAscii(n) == lowerAscii(name)) key = n;
+  files[key].clear();
+  return std::make_unique<MemoryWriteStream>(*this, key);
+}
+
+void VirtualPlatform::appendToFile(const std::string& name,
+                                   std::string_view bytes) {
+  if (diskFreeBytes) {
+    if (bytes.size() > *diskFreeBytes)
+      throw OperationFailed("disk full writing " + name);
+    *diskFreeBytes -= bytes.size();
+  }
+  files[name] += bytes;
+}
+
+void VirtualPlatform::remove(std::string_view name) {
+  if (readOnly || failRemove.count(lowerAscii(name)) != 0 || !hasFile(name))
+    throw OperationFailed("cannot delete " + std::string(name));
+  for (auto it = files.begin(); it != files.end(); ++it) {
+    if (it->first == name || lowerAscii(it->first) == lowerAscii(name)) {
+      files.erase(it);
+      return;
+    }
+  }
+}
+
+void VirtualPlatform::reportFailure(std::string_view report) {
+  reports.emplace_back(report);
+  screen_.writeConsole("", true);
+  screen_.writeConsole(report, true);
+}
+
+}  // namespace soundmenu

@@ -1,0 +1,151 @@
+// The in-memory platform that the tests drive: an 80x25 screen model,
+// scripted keys, joystick readings and button presses, a virtual clock that
+// the program's own reads advance, files in memory that can be told to fail,
+// and the command interpreter over those files, which records every line it
+// is given and every outside program it would start.
+//
+// When the program waits for input and the script holds nothing more, the
+// platform throws ScriptEnded, which ends the run for the test.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/key_codes.h"
+#include "text/ascii.h"
+
+namespace soundmenu {
+
+struct ScriptEnded {};
+
+class VirtualPlatform : public Platform {
+ public:
+  VirtualPlatform();
+
+  // --- script ---------------------------------------------------------------
+  // A key string that becomes readable at virtual time `at` (0: at once).
+  void pushKey(std::string key, double at = 0);
+  void pushKeys(std::initializer_list<std::string> keys);
+  // Every read of `axis` from now on gives `value`.
+  void setAxis(int axis, int value);
+  // Readings given one per read, before falling back to the setAxis value.
+  void queueAxisReadings(int axis, std::vector<int> readings);
+  // Button held down from `from` up to (not including) `to`, virtual seconds.
+  void holdButton(int button, double from, double to);
+  // Explicit clock readings, given one per clock() call before the default.
+  void queueClockReadings(std::vector<float> readings);
+  // Each clock() read advances the virtual time by this much (one tick).
+  double clockStep = 1.0 / 18.2;
+  double now = 36000.0;  // virtual seconds since midnight
+
+  // --- files ------------------------------------------------------------------
+  std::map<std::string, std::string> files;  // name as created -> bytes
+  std::set<std::string> failOpenRead;        // lower-cased names
+  std::set<std::string> failCreate;          // lower-cased names
+  std::set<std::string> failRemove;          // lower-cased names
+  bool readOnly = false;       // every create and remove fails
+  std::optional<std::size_t> diskFreeBytes;  // writes past this fail
+  bool hasFile(std::string_view name) const;
+  const std::string* findFile(std::string_view name) const;
+  // Names of the current directory (for "dir /b").
+  std::vector<std::string> directory() const;
+
+  // --- command interpreter -------------------------------------------------
+  std::vector<std::string> commandLines;  // every line run, in order
+  bool interpreterFails = false;           // every run throws
+  int interpreterFailsAfter = -1;          // runs that succeed before failing
+  // Runs a line once it is recorded. The default clears the screen for "cls"
+  // in clsAttribute and hands anything else to runInterpreter.
+  std::function<void(std::string_view)> onCommand;
+  std::uint8_t clsAttribute = 7;
+  // The interpreter proper over these files; the default runs the command
+  // interpreter and clears stopRequested when it returns. When empty, lines
+  // other than "cls" do nothing.
+  std::function<void(std::string_view)> runInterpreter;
+  // Clears the screen in clsAttribute, as "cls" does.
+  void clearInClsColour();
+
+  // --- outside programs, recorded instead of started -----------------------
+  // argv of every program started, after quote removal and case resolution.
+  std::vector<std::vector<std::string>> spawned;
+  // Runs for each program started, after it is recorded (to write output,
+  // push keys, or set stopRequested).
+  std::function<void(const std::vector<std::string>& argv)> onSpawn;
+  // Program names (argv[0] as written) that are not found.
+  std::set<std::string> missingPrograms;
+  // What a program writes to its standard output, by program name.
+  std::map<std::string, std::string> programOutput;
+  // The user asked to stop: the running batch file's other lines are
+  // skipped. Cleared when the interpreter returns.
+  bool stopRequested = false;
+
+  // --- what the program did ------------------------------------------------
+  std::vector<std::string> consoleOutput;  // each console-path write
+  std::vector<std::string> reports;        // failure reports
+  bool consoleOpen = false;
+  bool consoleFails = false;
+  bool interactive = false;
+  std::vector<std::pair<int, bool>> trapChanges;  // (button, on)
+  int clockReads = 0;
+
+  // --- Platform ---------------------------------------------------------------
+  Screen& screen() override { return screen_; }
+  void openConsole() override;
+  void closeConsole() override;
+  std::string readKey() override;
+  void waitForInput() override;
+  int readAxis(int axis) override;
+  void setTrap(int button, bool on) override;
+  unsigned takeCaughtPresses() override;
+  float clock() override;
+  void waitForTick() override;
+  void runCommandLine(std::string_view line) override;
+  std::unique_ptr<ReadStream> openRead(std::string_view name) override;
+  std::unique_ptr<WriteStream> openWrite(std::string_view name) override;
+  void remove(std::string_view name) override;
+  void reportFailure(std::string_view report) override;
+  bool consoleIsInteractive() override { return interactive; }
+
+  // Writes `bytes` to the file `name` (used by the write streams).
+  void appendToFile(const std::string& name, std::string_view bytes);
+
+ private:
+  struct Observer : ScreenObserver {
+    VirtualPlatform* owner = nullptr;
+    void consoleWritten(Position, std::string_view text, bool) override;
+  };
+  struct TimedKey {
+    std::string key;
+    double at;
+  };
+  struct Hold {
+    double from, to;
+  };
+  struct Button {
+    bool trapOn = false;
+    bool caught = false;
+    double sampledUpTo = 0;  // ticks up to here have been looked at
+    std::vector<Hold> holds;
+  };
+
+  void sampleButtons();
+  bool buttonDownAt(const Button& b, double t) const;
+  std::optional<double> nextEventTime() const;
+
+  Screen screen_;
+  Observer observer_;
+  std::deque<TimedKey> keys_;
+  int axisValue_[2] = {0, 0};
+  std::deque<int> axisQueue_[2];
+  std::deque<float> clockQueue_;
+  Button buttons_[2];
+  int commandRuns_ = 0;
+};
+
+}  // namespace soundmenu
