@@ -52,7 +52,7 @@ Step routeFailure(Context& ctx, const OperationFailed& failure) {
       s.armed = RecoveryPoint::None;
       return Step::PlayerSetup;
     case RecoveryPoint::InformationText:
-      // Stays armed until step 18 replaces it.
+      // Stays armed until the file list recovery point replaces it.
       ctx.screen().clear();
       return Step::SecondStage;
     case RecoveryPoint::FileList:

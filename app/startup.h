@@ -5,15 +5,17 @@
 
 namespace soundmenu {
 
-// Steps 1 to 13. Continues with the second stage.
+// From the command line to the player choice read: the screen, the
+// colours and the console. Continues with the second stage.
 Step startUp(Context& ctx);
-// Steps 14 to 19. Continues with the rebuild or the load.
+// Calibration, the header, and the file list presence check. Continues with
+// the rebuild or the load.
 Step secondStage(Context& ctx);
 // The normal end: clear, close the batch file and the console, status 0.
 Step exitAction(Context& ctx);
 
-// The command line text of step 1: leading blanks skipped, up to a CR or NUL,
-// a to z in capitals.
+// The command line text: leading blanks skipped, up to a CR or NUL, a to z
+// in capitals.
 std::string commandLineText(std::string_view tail);
 
 }  // namespace soundmenu

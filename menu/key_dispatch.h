@@ -16,7 +16,7 @@ enum class CodeOf { LastCharacter, FirstCharacter };
 struct KeyTest {
   int code;
   CodeOf readFrom;
-  int announce;  // the announce flag that the action runs with
+  bool announce;  // the announce flag that the action runs with
   Step (*action)(Context&);
 };
 
@@ -25,7 +25,7 @@ struct KeyTest {
 const KeyTest* matchKey(std::string_view key);
 
 /// Runs the action that `key` (never empty) calls for, with the announce
-/// flag of the test that matched (1 for type-ahead).
+/// flag of the test that matched (set for type-ahead).
 Step dispatchKey(Context& ctx, const std::string& key);
 
 /// Enter: the select action for the cursor entry.

@@ -26,7 +26,7 @@ struct WaitedKey {
   int value = 0;
 };
 
-// Start-up step 13; throws OperationFailed when the file yields no item.
+// At start-up; throws OperationFailed when the file yields no item.
 void readPlayerChoice(Context& ctx);
 // Continues with the information text.
 Step playerSetup(Context& ctx);

@@ -96,7 +96,7 @@ TEST(HelpScreen, ReachesTheConsoleLineByLineWithItsBlanks) {
 }
 
 TEST(HelpScreen, AnyKeyBringsTheMenuBackWithTheCursorUnchanged) {
-  const std::string keys[] = {"x", "\r", "\x1b", extendedKey(59), extendedKey(72)};
+  const std::string keys[] = {"x", "\r", "\x1b", extendedKey(ScanCode::F1), extendedKey(ScanCode::Up)};
   for (const std::string& key : keys) {
     SCOPED_TRACE(::testing::PrintToString(key));
     VirtualPlatform platform;

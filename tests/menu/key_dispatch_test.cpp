@@ -15,45 +15,47 @@ namespace {
 
 using Action = Step (*)(Context&);
 
+std::string ext(ScanCode scanCode) { return extendedKey(scanCode); }
+// A raw code, for the keys that share a character's code.
 std::string ext(int scanCode) { return extendedKey(scanCode); }
 
 struct Route {
   const char* what;
   std::string key;
   Action action;  // nullptr: type-ahead
-  int announce;
+  bool announce;
 };
 
 const Route kRoutes[] = {
-    {"Up arrow", ext(72), lineUp, 0},
+    {"Up arrow", ext(ScanCode::Up), lineUp, 0},
     {"H shares Up arrow's code", "H", lineUp, 0},
-    {"Down arrow", ext(80), lineDown, 0},
+    {"Down arrow", ext(ScanCode::Down), lineDown, 0},
     {"P", "P", lineDown, 0},
-    {"Left arrow", ext(75), groupBack, 0},
+    {"Left arrow", ext(ScanCode::Left), groupBack, 0},
     {"K", "K", groupBack, 0},
-    {"Right arrow", ext(77), groupForward, 0},
+    {"Right arrow", ext(ScanCode::Right), groupForward, 0},
     {"M", "M", groupForward, 0},
-    {"PgUp", ext(73), pageUp, 1},
+    {"PgUp", ext(ScanCode::PageUp), pageUp, 1},
     {"I", "I", pageUp, 1},
-    {"PgDn", ext(81), pageDown, 1},
+    {"PgDn", ext(ScanCode::PageDown), pageDown, 1},
     {"Q", "Q", pageDown, 1},
     {"Enter, Ctrl+M", "\r", selectCursorEntry, 1},
     {"Esc, Ctrl+[", "\x1b", goToTop, 1},
-    {"Home", ext(71), goToTop, 1},
+    {"Home", ext(ScanCode::Home), goToTop, 1},
     {"G", "G", goToTop, 1},
-    {"End", ext(79), goToEnd, 1},
+    {"End", ext(ScanCode::End), goToEnd, 1},
     {"O", "O", goToEnd, 1},
-    {"Ins", ext(82), lineDown, 1},
+    {"Ins", ext(ScanCode::Insert), lineDown, 1},
     {"R", "R", lineDown, 1},
-    {"Del", ext(83), lineUp, 1},
+    {"Del", ext(ScanCode::Delete), lineUp, 1},
     {"S", "S", lineUp, 1},
-    {"keypad centre", ext(76), redrawAlone, 1},
+    {"keypad centre", ext(ScanCode::Centre), redrawAlone, 1},
     {"L", "L", redrawAlone, 1},
-    {"F1", ext(59), helpScreen, 1},
+    {"F1", ext(ScanCode::F1), helpScreen, 1},
     {";", ";", helpScreen, 1},
-    {"F2", ext(60), searchAction, 1},
+    {"F2", ext(ScanCode::F2), searchAction, 1},
     {"<", "<", searchAction, 1},
-    {"F3", ext(61), repeatSearch, 1},
+    {"F3", ext(ScanCode::F3), repeatSearch, 1},
     {"=", "=", repeatSearch, 1},
     {"Backspace, Ctrl+H", "\b", lineUp, 1},
     {"Tab, Ctrl+I", "\t", groupForward, 1},
@@ -64,9 +66,9 @@ const Route kRoutes[] = {
     {"h", "h", nullptr, 1},
     {"p", "p", nullptr, 1},
     {"capital A", "A", nullptr, 1},
-    {"F4", ext(62), nullptr, 1},
-    {"F12", ext(134), nullptr, 1},
-    {"Shift+Tab", ext(15), nullptr, 1},
+    {"F4", ext(ScanCode::F4), nullptr, 1},
+    {"F12", ext(ScanCode::F12), nullptr, 1},
+    {"Shift+Tab", ext(ScanCode::ShiftTab), nullptr, 1},
     {"Ctrl+Left", ext(115), nullptr, 1},
     {"Alt+D shares the space bar's code, in the scan code", ext(32), nullptr, 1},
     {"Alt+Q", ext(16), nullptr, 1},
@@ -95,10 +97,10 @@ TEST(KeyDispatch, RoutesEveryKeyByItsCodes) {
 struct Dispatch {
   const char* what;
   std::string key;
-  int announceBefore;
+  bool announceBefore;
   Step wantStep;
   int wantCursor;
-  int wantAnnounce;
+  bool wantAnnounce;
   int wantCount;
 };
 
@@ -109,12 +111,12 @@ const Dispatch kDispatches[] = {
     {"Backspace moves up announced", "\b", 0, Step::Redraw, 4, 1, 1},
     {"h goes to type-ahead", "h", 0, Step::Redraw, 5, 1, 1},
     {"i extends the buffer", "i", 0, Step::Redraw, 6, 1, 2},
-    {"F4 leaves the state alone", ext(62), 0, Step::Redraw, 5, 1, 1},
+    {"F4 leaves the state alone", ext(ScanCode::F4), 0, Step::Redraw, 5, 1, 1},
     {"Enter selects, announced", "\r", 0, Step::Select, 5, 1, 1},
     {"Esc goes to top and clears the count", "\x1b", 0, Step::Redraw, 1, 1, 0},
-    {"End clears the count", ext(79), 0, Step::Redraw, 6, 1, 0},
+    {"End clears the count", ext(ScanCode::End), 0, Step::Redraw, 6, 1, 0},
     {"back slash goes to the last selected", "\\", 0, Step::Redraw, 1, 1, 1},
-    {"centre key redraws alone", ext(76), 0, Step::Redraw, 5, 1, 1},
+    {"centre key redraws alone", ext(ScanCode::Centre), 0, Step::Redraw, 5, 1, 1},
 };
 
 TEST(KeyDispatch, RunsTheActionWithItsAnnounceFlag) {

@@ -58,7 +58,7 @@ TEST(LineEditor, EchoesAndEditsAsKeysArrive) {
        {"a", "b", "c", "\x1b"}, "", dotsAfter("   "), {2, 39}},
       {"typing goes on after esc", {"a", "b", "\x1b", "q"}, "q", dotsAfter("q "), {2, 40}},
       {"extended keys are ignored, even with a letter as scan code",
-       {extendedKey(72), extendedKey(59), "a", extendedKey(83)}, "a", dotsAfter("a"), {2, 40}},
+       {extendedKey(ScanCode::Up), extendedKey(ScanCode::F1), "a", extendedKey(ScanCode::Delete)}, "a", dotsAfter("a"), {2, 40}},
       {"other control characters are ignored",
        {"\t", "\x01", "\x7f", "\xc2\x85", "a"}, "a", dotsAfter("a"), {2, 40}},
       {"a multi-byte character is one cell and one backspace",
@@ -118,9 +118,9 @@ TEST(ReadLine, ReadsKeysTypedAheadAndKeysStillToComeInOrder) {
 TEST(WaitForKey, TakesAPendingKeyAtOnceAndLeavesTheRest) {
   VirtualPlatform platform;
   Context ctx{platform, State{}};
-  platform.pushKeys({extendedKey(59), "z"});
+  platform.pushKeys({extendedKey(ScanCode::F1), "z"});
   const double before = platform.now;
-  EXPECT_EQ(waitForKey(ctx), extendedKey(59));
+  EXPECT_EQ(waitForKey(ctx), extendedKey(ScanCode::F1));
   EXPECT_EQ(platform.now, before);
   EXPECT_EQ(platform.readKey(), "z");
 }

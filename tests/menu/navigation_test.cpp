@@ -97,7 +97,7 @@ const Case kCases[] = {
     {"a capital of a control entry finds nothing", &kNames, 6, 0, "", {typed("E")}, 6, 0, ""},
     {"no file names", &kNoNames, 1, 0, "", {typed("a")}, 1, 0, ""},
     {"an entry shorter than the buffer never matches", &kNames, 15, 2, "mu", {typed("s"), typed("e"), typed("."), typed("w"), typed("a"), typed("v"), typed("x")}, 16, 8, "muse.wav"},
-    {"an extended key leaves the state alone", &kNames, 12, 1, "b", {typed(extendedKey(62))}, 12, 1, "b"},
+    {"an extended key leaves the state alone", &kNames, 12, 1, "b", {typed(extendedKey(ScanCode::F4))}, 12, 1, "b"},
     {"a control character leaves the state alone", &kNames, 12, 1, "b", {typed("\x01")}, 12, 1, "b"},
     {"a byte above 127 is compared as its own code", &kNames, 1, 0, "", {typed("\xc3")}, 18, 1, "\xc3"},
 

@@ -12,6 +12,7 @@ namespace {
 
 using Keys = std::vector<std::string>;
 
+std::string K(ScanCode scanCode) { return extendedKey(scanCode); }
 std::string K(int scanCode) { return extendedKey(scanCode); }
 const std::string kEsc = "\x1b";
 const std::string kEnter = "\r";
@@ -68,7 +69,7 @@ TEST(KeyDecoder, SingleBytesGiveTheirDosKeys) {
       {"\x7f", {"\b"}},             // Backspace as DEL
       {"\x01", {"\x01"}},           // Ctrl+A
       {"\x1a", {"\x1a"}},           // Ctrl+Z
-      {std::string(1, '\0'), {K(3)}},  // Ctrl+Space
+      {std::string(1, '\0'), {K(ScanCode::CtrlTwo)}},  // Ctrl+Space
       {"ab\x7f" "c", {"a", "b", "\b", "c"}},
   };
   for (const SequenceCase& c : cases)
@@ -77,51 +78,51 @@ TEST(KeyDecoder, SingleBytesGiveTheirDosKeys) {
 
 TEST(KeyDecoder, XtermFamily) {
   expectDecodes("xterm", {
-      {"\x1b[A", {K(72)}}, {"\x1b[B", {K(80)}}, {"\x1b[C", {K(77)}}, {"\x1b[D", {K(75)}},
-      {"\x1bOA", {K(72)}}, {"\x1bOB", {K(80)}}, {"\x1bOC", {K(77)}}, {"\x1bOD", {K(75)}},
-      {"\x1b[H", {K(71)}}, {"\x1b[F", {K(79)}}, {"\x1bOH", {K(71)}}, {"\x1bOF", {K(79)}},
-      {"\x1b[2~", {K(82)}}, {"\x1b[3~", {K(83)}},
-      {"\x1b[5~", {K(73)}}, {"\x1b[6~", {K(81)}},
-      {"\x1b[E", {K(76)}}, {"\x1bOE", {K(76)}},
-      {"\x1bOP", {K(59)}}, {"\x1bOQ", {K(60)}}, {"\x1bOR", {K(61)}}, {"\x1bOS", {K(62)}},
-      {"\x1b[15~", {K(63)}}, {"\x1b[17~", {K(64)}}, {"\x1b[18~", {K(65)}},
-      {"\x1b[19~", {K(66)}}, {"\x1b[20~", {K(67)}}, {"\x1b[21~", {K(68)}},
-      {"\x1b[23~", {K(133)}}, {"\x1b[24~", {K(134)}},
-      {"\x1b[Z", {K(15)}},
+      {"\x1b[A", {K(ScanCode::Up)}}, {"\x1b[B", {K(ScanCode::Down)}}, {"\x1b[C", {K(ScanCode::Right)}}, {"\x1b[D", {K(ScanCode::Left)}},
+      {"\x1bOA", {K(ScanCode::Up)}}, {"\x1bOB", {K(ScanCode::Down)}}, {"\x1bOC", {K(ScanCode::Right)}}, {"\x1bOD", {K(ScanCode::Left)}},
+      {"\x1b[H", {K(ScanCode::Home)}}, {"\x1b[F", {K(ScanCode::End)}}, {"\x1bOH", {K(ScanCode::Home)}}, {"\x1bOF", {K(ScanCode::End)}},
+      {"\x1b[2~", {K(ScanCode::Insert)}}, {"\x1b[3~", {K(ScanCode::Delete)}},
+      {"\x1b[5~", {K(ScanCode::PageUp)}}, {"\x1b[6~", {K(ScanCode::PageDown)}},
+      {"\x1b[E", {K(ScanCode::Centre)}}, {"\x1bOE", {K(ScanCode::Centre)}},
+      {"\x1bOP", {K(ScanCode::F1)}}, {"\x1bOQ", {K(ScanCode::F2)}}, {"\x1bOR", {K(ScanCode::F3)}}, {"\x1bOS", {K(ScanCode::F4)}},
+      {"\x1b[15~", {K(ScanCode::F5)}}, {"\x1b[17~", {K(ScanCode::F6)}}, {"\x1b[18~", {K(ScanCode::F7)}},
+      {"\x1b[19~", {K(ScanCode::F8)}}, {"\x1b[20~", {K(ScanCode::F9)}}, {"\x1b[21~", {K(ScanCode::F10)}},
+      {"\x1b[23~", {K(ScanCode::F11)}}, {"\x1b[24~", {K(ScanCode::F12)}},
+      {"\x1b[Z", {K(ScanCode::ShiftTab)}},
       // with modifiers: the plain key
-      {"\x1b[1;5A", {K(72)}}, {"\x1b[1;2B", {K(80)}}, {"\x1b[1;3D", {K(75)}},
-      {"\x1b[1;5H", {K(71)}}, {"\x1b[1;2P", {K(59)}}, {"\x1b[1;5R", {K(61)}},
-      {"\x1b[5;5~", {K(73)}}, {"\x1b[3;3~", {K(83)}}, {"\x1b[15;2~", {K(63)}},
-      {"\x1bO5A", {K(72)}}, {"\x1bO2P", {K(59)}},
+      {"\x1b[1;5A", {K(ScanCode::Up)}}, {"\x1b[1;2B", {K(ScanCode::Down)}}, {"\x1b[1;3D", {K(ScanCode::Left)}},
+      {"\x1b[1;5H", {K(ScanCode::Home)}}, {"\x1b[1;2P", {K(ScanCode::F1)}}, {"\x1b[1;5R", {K(ScanCode::F3)}},
+      {"\x1b[5;5~", {K(ScanCode::PageUp)}}, {"\x1b[3;3~", {K(ScanCode::Delete)}}, {"\x1b[15;2~", {K(ScanCode::F5)}},
+      {"\x1bO5A", {K(ScanCode::Up)}}, {"\x1bO2P", {K(ScanCode::F1)}},
   });
 }
 
 TEST(KeyDecoder, LinuxConsole) {
   expectDecodes("linux", {
-      {"\x1b[1~", {K(71)}}, {"\x1b[4~", {K(79)}},
-      {"\x1b[[A", {K(59)}}, {"\x1b[[B", {K(60)}}, {"\x1b[[C", {K(61)}},
-      {"\x1b[[D", {K(62)}}, {"\x1b[[E", {K(63)}},
-      {"\x1b[G", {K(76)}},
-      {"\x1b[17~", {K(64)}}, {"\x1b[21~", {K(68)}},
+      {"\x1b[1~", {K(ScanCode::Home)}}, {"\x1b[4~", {K(ScanCode::End)}},
+      {"\x1b[[A", {K(ScanCode::F1)}}, {"\x1b[[B", {K(ScanCode::F2)}}, {"\x1b[[C", {K(ScanCode::F3)}},
+      {"\x1b[[D", {K(ScanCode::F4)}}, {"\x1b[[E", {K(ScanCode::F5)}},
+      {"\x1b[G", {K(ScanCode::Centre)}},
+      {"\x1b[17~", {K(ScanCode::F6)}}, {"\x1b[21~", {K(ScanCode::F10)}},
   });
 }
 
 TEST(KeyDecoder, RxvtFamily) {
   expectDecodes("rxvt", {
-      {"\x1b[7~", {K(71)}}, {"\x1b[8~", {K(79)}},
-      {"\x1b[11~", {K(59)}}, {"\x1b[12~", {K(60)}},
-      {"\x1b[13~", {K(61)}}, {"\x1b[14~", {K(62)}},
-      {"\x1b[a", {K(72)}}, {"\x1b[b", {K(80)}}, {"\x1b[c", {K(77)}}, {"\x1b[d", {K(75)}},
-      {"\x1bOa", {K(72)}}, {"\x1bOb", {K(80)}}, {"\x1bOc", {K(77)}}, {"\x1bOd", {K(75)}},
-      {"\x1b[2$", {K(82)}}, {"\x1b[7^", {K(71)}}, {"\x1b[3@", {K(83)}},
+      {"\x1b[7~", {K(ScanCode::Home)}}, {"\x1b[8~", {K(ScanCode::End)}},
+      {"\x1b[11~", {K(ScanCode::F1)}}, {"\x1b[12~", {K(ScanCode::F2)}},
+      {"\x1b[13~", {K(ScanCode::F3)}}, {"\x1b[14~", {K(ScanCode::F4)}},
+      {"\x1b[a", {K(ScanCode::Up)}}, {"\x1b[b", {K(ScanCode::Down)}}, {"\x1b[c", {K(ScanCode::Right)}}, {"\x1b[d", {K(ScanCode::Left)}},
+      {"\x1bOa", {K(ScanCode::Up)}}, {"\x1bOb", {K(ScanCode::Down)}}, {"\x1bOc", {K(ScanCode::Right)}}, {"\x1bOd", {K(ScanCode::Left)}},
+      {"\x1b[2$", {K(ScanCode::Insert)}}, {"\x1b[7^", {K(ScanCode::Home)}}, {"\x1b[3@", {K(ScanCode::Delete)}},
   });
 }
 
 TEST(KeyDecoder, TmuxAndScreen) {
   expectDecodes("tmux/screen", {
-      {"\x1b[1~", {K(71)}}, {"\x1b[4~", {K(79)}},
-      {"\x1bOA", {K(72)}}, {"\x1b[5~", {K(73)}}, {"\x1b[6~", {K(81)}},
-      {"\x1bOP", {K(59)}}, {"\x1b[Z", {K(15)}},
+      {"\x1b[1~", {K(ScanCode::Home)}}, {"\x1b[4~", {K(ScanCode::End)}},
+      {"\x1bOA", {K(ScanCode::Up)}}, {"\x1b[5~", {K(ScanCode::PageUp)}}, {"\x1b[6~", {K(ScanCode::PageDown)}},
+      {"\x1bOP", {K(ScanCode::F1)}}, {"\x1b[Z", {K(ScanCode::ShiftTab)}},
   });
 }
 
@@ -152,8 +153,8 @@ TEST(KeyDecoder, AltWithAKeyGivesThatKeysScanCode) {
 
 TEST(KeyDecoder, SequencesAmongCharactersKeepTheirOrder) {
   expectDecodes("mixed", {
-      {"a\x1b[Bb", {"a", K(80), "b"}},
-      {"\x1b[A\x1b[A\x1bOB", {K(72), K(72), K(80)}},
+      {"a\x1b[Bb", {"a", K(ScanCode::Down), "b"}},
+      {"\x1b[A\x1b[A\x1bOB", {K(ScanCode::Up), K(ScanCode::Up), K(ScanCode::Down)}},
       {"\x1b\xc3\xa9", {kEsc, "\xc3\xa9"}},  // Esc, then a character
   });
 }
@@ -169,7 +170,7 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
       {"\x1b[1;5ux", {"x"}},            // CSI u key
       {"\x1bOzx", {"x"}},
       {"\x1b[[Zx", {"x"}},
-      {"\x1b[12\x1b[Ax", {K(72), "x"}}, // cut off by a new sequence
+      {"\x1b[12\x1b[Ax", {K(ScanCode::Up), "x"}}, // cut off by a new sequence
   });
   EXPECT_EQ(decodeWhole("\x1b[" + std::string(300, '1') + "~x").back(), "x");
 }
@@ -204,8 +205,8 @@ TEST(KeyDecoder, TimeoutsDecideWhatAnEscMeans) {
        {kEsc, "x"}},
       {"a begun sequence waits longer than a lone Esc", {{"\x1b[1", 0}}, s - 1, {}},
       {"a cut-off sequence is given up", {{"\x1b[15", 0}, {"~", s}}, s, {"~"}},
-      {"Esc [ alone is Alt+[", {{"\x1b[", 0}}, s, {K(26)}},
-      {"Esc O alone is Alt+O", {{"\x1bO", 0}}, s, {K(24)}},
+      {"Esc [ alone is Alt+[", {{"\x1b[", 0}}, s, {K(ScanCode::AltLeftBracket)}},
+      {"Esc O alone is Alt+O", {{"\x1bO", 0}}, s, {K(ScanCode::AltO)}},
       {"a cut-off UTF-8 character gives its bytes", {{"\xe2\x82", 0}}, e,
        {"\xe2", "\x82"}},
   };
@@ -225,7 +226,7 @@ TEST(KeyDecoder, MsUntilTimeoutOfABegunSequence) {
   d.feed("~", 310);
   EXPECT_EQ(d.msUntilTimeout(310), -1);
   EXPECT_TRUE(d.hasKey());
-  EXPECT_EQ(d.next(310), K(71));
+  EXPECT_EQ(d.next(310), K(ScanCode::Home));
 }
 
 TEST(KeyDecoder, Utf8CharactersComeWhole) {

@@ -50,7 +50,7 @@ TEST(InformationText, ScrollsTheLinesUpFromTheBottomRowThenAsksForAKey) {
 
 TEST(InformationText, RepeatKeyShowsItAgainFromTheTop) {
   TextRun r("one\r\ntwo\r\nthree");
-  r.run({extendedKey(60)});
+  r.run({extendedKey(ScanCode::F2)});
   EXPECT_EQ(r.next, std::nullopt);
   EXPECT_EQ(r.timesShown("one"), 2);
   EXPECT_EQ(r.timesShown("three"), 2);

@@ -29,7 +29,7 @@ struct ItemCase {
 
 using namespace std::string_literals;
 
-TEST(ItemReader, TakesTheFirstItemAsTheFourStagesSay) {
+TEST(ItemReader, TakesTheFirstItemOfTheFirstStretch) {
   const ItemCase cases[] = {
       {"blanks around", "   play   \r\nx\r\n", "play"},
       {"comma ends it", "play,x\r\n", "play"},

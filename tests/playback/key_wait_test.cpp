@@ -21,8 +21,8 @@ TEST(KeyWait, GivesKeyStringCodeAndNumericValue) {
       {"0", 48, 0},               // zero
       {"a", 97, 0},               // letter: no number
       {"\r", 13, 0},              // Enter
-      {extendedKey(59), 59, 0},   // F1: the scan code
-      {extendedKey(72), 72, 0},   // arrow up
+      {extendedKey(ScanCode::F1), 59, 0},   // F1: the scan code
+      {extendedKey(ScanCode::Up), 72, 0},   // arrow up
   };
   for (const KeyCase& c : cases) {
     VirtualPlatform p;
@@ -53,9 +53,9 @@ TEST(KeyWait, BlocksInThePlatformUntilAKeyComes) {
 TEST(RepeatKey, IsF1ToF5OrTheCharactersWithTheirCodes) {
   const std::pair<std::string, bool> cases[] = {
       {extendedKey(58), false},  // just below F1
-      {extendedKey(59), true},   // F1
-      {extendedKey(63), true},   // F5
-      {extendedKey(64), false},  // F6
+      {extendedKey(ScanCode::F1), true},   // F1
+      {extendedKey(ScanCode::F5), true},   // F5
+      {extendedKey(ScanCode::F6), false},  // F6
       {";", true},               // code 59
       {"?", true},               // code 63
       {":", false},              // code 58

@@ -69,7 +69,7 @@ TEST(PlayerSetup, ShowsTheChoiceAndWaitsForAKey) {
 TEST(PlayerSetup, KeysOtherThan1To3DrawTheChoiceAgainAndPlayNothing) {
   for (const std::string& key :
        {std::string("4"), std::string("0"), std::string("p"), std::string("\r"),
-        extendedKey(59), extendedKey(72)}) {
+        extendedKey(ScanCode::F1), extendedKey(ScanCode::Up)}) {
     SetupRun r;
     r.run({key});
     EXPECT_EQ(r.next, std::nullopt);
@@ -92,7 +92,7 @@ TEST(PlayerSetup, EachNumberPlaysBothTestSoundsWithItsPlayerThenAsks) {
 }
 
 TEST(PlayerSetup, RepeatKeyPlaysAgainWithTheSamePlayerAndAsksAgain) {
-  for (const std::string& key : {extendedKey(59), std::string(";")}) {
+  for (const std::string& key : {extendedKey(ScanCode::F1), std::string(";")}) {
     SetupRun r;
     r.run({"3", key});
     EXPECT_EQ(r.p.commandLines, testSounds("nusound /v:10", 2));
