@@ -7,6 +7,7 @@ namespace soundmenu {
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kScrollLastRow = 24;  // screen-path line ends scroll rows 1..24
+constexpr int kTabWidth = 8;        // the console's tab stops
 }  // namespace
 
 std::uint8_t attributeFor(int foreground, int background) {
@@ -97,32 +98,33 @@ void Screen::writeScreen(std::string_view text, bool lineEnd) {
   }
 }
 
-void Screen::consoleLineFeed(bool& scrolled) {
+void Screen::consoleLineFeed(ConsoleWrite& write) {
   if (hardwareCursor_.row >= kRows) {
     scrollUp(kRows, cell(kRows, kColumns).attr);
-    scrolled = true;
+    ++write.scrolls;
   } else {
     ++hardwareCursor_.row;
   }
 }
 
-void Screen::putConsoleChar(char32_t ch, bool& scrolled) {
+void Screen::putConsoleChar(char32_t ch, ConsoleWrite& write) {
   Cell& c = cell(hardwareCursor_.row, hardwareCursor_.column);
   c.ch = ch;
+  write.cells.push_back({hardwareCursor_, c, write.scrolls});
   touch();
   if (hardwareCursor_.column < kColumns) {
     ++hardwareCursor_.column;
   } else {
     hardwareCursor_.column = 1;
-    consoleLineFeed(scrolled);
+    consoleLineFeed(write);
   }
 }
 
 void Screen::writeConsole(std::string_view text, bool lineEnd) {
-  const Position from = hardwareCursor_;
-  bool scrolled = false;
   std::string all(text);
   if (lineEnd) all += "\r\n";
+  ConsoleWrite write{hardwareCursor_, all, {}, 0};
+  write.cells.reserve(all.size());
   for (std::size_t i = 0; i < all.size();) {
     const char32_t ch = decodeUtf8(all, i);
     switch (ch) {
@@ -130,14 +132,14 @@ void Screen::writeConsole(std::string_view text, bool lineEnd) {
         hardwareCursor_.column = 1;
         break;
       case U'\n':
-        consoleLineFeed(scrolled);
+        consoleLineFeed(write);
         break;
       case U'\b':
         if (hardwareCursor_.column > 1) --hardwareCursor_.column;
         break;
       case U'\t':
-        do putConsoleChar(U' ', scrolled);
-        while ((hardwareCursor_.column - 1) % 8 != 0 &&
+        do putConsoleChar(U' ', write);
+        while ((hardwareCursor_.column - 1) % kTabWidth != 0 &&
                hardwareCursor_.column != 1);
         break;
       case U'\a':
@@ -145,10 +147,10 @@ void Screen::writeConsole(std::string_view text, bool lineEnd) {
       default:
         // Other control characters (an escape sequence from a player, say)
         // must not reach the terminal raw: they show as a replacement.
-        putConsoleChar(ch < 32 || ch == 127 ? kReplacement : ch, scrolled);
+        putConsoleChar(ch < 32 || ch == 127 ? kReplacement : ch, write);
     }
   }
-  if (observer_ != nullptr) observer_->consoleWritten(from, all, scrolled);
+  if (observer_ != nullptr) observer_->consoleWritten(write);
 }
 
 std::string Screen::rowText(int row) const {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/utf8.h"
 
@@ -35,15 +36,28 @@ struct Position {
   bool operator==(const Position&) const = default;
 };
 
+// One character that a console-path write put on the screen.
+struct ConsoleCell {
+  Position at;        // where it went, before any later scroll of the write
+  Cell cell;          // the character, in the attribute the cell kept
+  int scrollsBefore;  // whole-screen scrolls of the write that came before it
+};
+
+// What one console-path write did, worked out once by the model so that a
+// backend can replay it as real output at the cursor.
+struct ConsoleWrite {
+  Position from;           // the hardware cursor before the write
+  std::string_view text;   // what was written, a line end as CR LF
+  std::vector<ConsoleCell> cells;  // in the order they were filled
+  int scrolls = 0;         // whole-screen scrolls, by line feeds on row 25
+};
+
 // Told by the screen about writes that must reach the user at once.
 class ScreenObserver {
  public:
   virtual ~ScreenObserver() = default;
-  // A console-path write has just changed the model: `from` is where the
-  // hardware cursor stood before it and `text` what was written (line end
-  // included as CR LF). `scrolled` says whether the whole screen moved up.
-  virtual void consoleWritten(Position from, std::string_view text,
-                              bool scrolled) = 0;
+  // A console-path write has just changed the model.
+  virtual void consoleWritten(const ConsoleWrite& write) = 0;
 };
 
 class Screen {
@@ -86,8 +100,8 @@ class Screen {
 
  private:
   void putScreenChar(char32_t ch);
-  void putConsoleChar(char32_t ch, bool& scrolled);
-  void consoleLineFeed(bool& scrolled);
+  void putConsoleChar(char32_t ch, ConsoleWrite& write);
+  void consoleLineFeed(ConsoleWrite& write);
   void scrollUp(int lastRow, std::uint8_t blankAttr);
   void touch() { ++changeCount_; }
 

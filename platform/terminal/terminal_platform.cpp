@@ -138,11 +138,10 @@ void TerminalPlatform::present() {
   send(out);
 }
 
-void TerminalPlatform::consoleWritten(Position from, std::string_view text,
-                                      bool scrolled) {
+void TerminalPlatform::consoleWritten(const ConsoleWrite& write) {
   answerSignals();
   std::string out;
-  renderer_.consoleWritten(screen_, from, text, scrolled, out);
+  renderer_.consoleWritten(screen_, write, out);
   send(out);
 }
 

@@ -73,8 +73,7 @@ class TerminalPlatform : public Platform,
 
  private:
   // ScreenObserver
-  void consoleWritten(Position from, std::string_view text,
-                      bool scrolled) override;
+  void consoleWritten(const ConsoleWrite& write) override;
   // ProcessWatch
   int inputFd() override;
   bool inputReady() override;

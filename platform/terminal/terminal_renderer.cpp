@@ -113,43 +113,33 @@ void TerminalRenderer::present(const Screen& screen, std::string& out) {
   placeCursor(screen, false, out);
 }
 
-void TerminalRenderer::consoleWritten(const Screen& screen, Position from,
-                                      std::string_view text, bool,
+void TerminalRenderer::consoleWritten(const Screen& screen,
+                                      const ConsoleWrite& write,
                                       std::string& out) {
   if (tooSmall()) {
     if (!noticeShown_) showNotice(out);
     return;
   }
   if (!valid_) repaintFromBlank(out);
-  const ConsoleWalk walk = walkConsoleText(from, text);
-  if (walk.scrolls == 0) {
+  if (write.scrolls == 0) {
     CellMask written{};
-    for (const ConsoleCell& c : walk.cells)
+    for (const ConsoleCell& c : write.cells)
       written[c.at.row - 1][c.at.column - 1] = true;
     drawChanged(screen, &written, out);
-    sendConsoleCells(screen, walk, out);
+    sendConsoleCells(write, out);
   } else {
     // The text goes out where it was written; then every cell that the
     // scroll moved is repainted from the model.
-    sendConsoleCells(screen, walk, out);
+    sendConsoleCells(write, out);
     drawChanged(screen, nullptr, out);
   }
   changesSeen_ = screen.changeCount();
   placeCursor(screen, true, out);
 }
 
-void TerminalRenderer::sendConsoleCells(const Screen& screen,
-                                        const ConsoleWalk& walk,
+void TerminalRenderer::sendConsoleCells(const ConsoleWrite& write,
                                         std::string& out) {
-  for (const ConsoleCell& c : walk.cells) {
-    // A console write keeps each cell's attribute; find the cell where the
-    // scrolls after this character have moved it.
-    const int row = c.at.row - (walk.scrolls - c.scrollsBefore);
-    const std::uint8_t attr =
-        row >= 1 ? screen.cell(row, c.at.column).attr
-                 : shown_[c.at.row - 1][c.at.column - 1].attr;
-    drawCell(c.at, Cell{c.ch, attr}, out);
-  }
+  for (const ConsoleCell& c : write.cells) drawCell(c.at, c.cell, out);
 }
 
 void TerminalRenderer::repaintFromBlank(std::string& out) {

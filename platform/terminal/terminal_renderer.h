@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "platform/terminal/terminal_capabilities.h"
-#include "platform/terminal/terminal_console_walk.h"
 #include "screen/screen.h"
 
 namespace soundmenu {
@@ -31,10 +30,10 @@ class TerminalRenderer {
   /// the hardware cursor's position and visibility.
   void present(const Screen& screen, std::string& out);
   /// Appends a console-path write that `screen` has just taken: pending
-  /// changes first, then the written characters at the cursor from `from`,
-  /// then the cursor; after a scroll, every cell that moved.
-  void consoleWritten(const Screen& screen, Position from,
-                      std::string_view text, bool scrolled, std::string& out);
+  /// changes first, then the written characters at the cursor, then the
+  /// cursor; after a scroll, every cell that moved.
+  void consoleWritten(const Screen& screen, const ConsoleWrite& write,
+                      std::string& out);
 
   bool tooSmall() const;
   /// The notice shown instead of the picture on a small terminal.
@@ -52,8 +51,7 @@ class TerminalRenderer {
   void moveTo(Position at, std::string& out);
   void setAttribute(std::uint8_t attr, std::string& out);
   void placeCursor(const Screen& screen, bool always, std::string& out);
-  void sendConsoleCells(const Screen& screen, const ConsoleWalk& walk,
-                        std::string& out);
+  void sendConsoleCells(const ConsoleWrite& write, std::string& out);
   void showNotice(std::string& out);
   std::string glyph(char32_t ch) const;
   std::string sgrFor(std::uint8_t attr) const;

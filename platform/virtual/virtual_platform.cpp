@@ -66,9 +66,8 @@ void VirtualPlatform::clearInClsColour() {
   screen_.clear();
 }
 
-void VirtualPlatform::Observer::consoleWritten(Position, std::string_view text,
-                                               bool) {
-  owner->consoleOutput.emplace_back(text);
+void VirtualPlatform::Observer::consoleWritten(const ConsoleWrite& write) {
+  owner->consoleOutput.emplace_back(write.text);
 }
 
 // --- script ---------------------------------------------------------------------

@@ -118,7 +118,7 @@ class VirtualPlatform : public Platform {
  private:
   struct Observer : ScreenObserver {
     VirtualPlatform* owner = nullptr;
-    void consoleWritten(Position, std::string_view text, bool) override;
+    void consoleWritten(const ConsoleWrite& write) override;
   };
   struct TimedKey {
     std::string key;

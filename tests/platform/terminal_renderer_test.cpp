@@ -22,9 +22,8 @@ struct Rig : ScreenObserver {
     screen.setObserver(this);
   }
   ~Rig() override { screen.setObserver(nullptr); }
-  void consoleWritten(Position from, std::string_view text,
-                      bool scrolled) override {
-    renderer.consoleWritten(screen, from, text, scrolled, sent);
+  void consoleWritten(const ConsoleWrite& write) override {
+    renderer.consoleWritten(screen, write, sent);
   }
   // What one present sends.
   std::string present() {
@@ -202,13 +201,17 @@ TEST(TerminalRendererPicture, DownRedrawLeavesTheModelsPicture) {
   }
 }
 
-TEST(TerminalRendererPicture, ConsoleLineEndsMoveTheCursor) {
+// A tab goes to the console's next stop of 8, whatever the terminal's own
+// tab stops are.
+TEST(TerminalRendererPicture, ConsoleTabsAndLineEndsMoveTheCursor) {
   Rig rig;
   VtermView view;
   rig.screen.placeCursor(3, 1);
-  rig.screen.writeConsole("ab\r\ncd");
+  rig.screen.writeScreen("0123456789");
+  rig.screen.placeCursor(3, 1);
+  rig.screen.writeConsole("ab\tc\r\ncd");
   view.feed(rig.sent);
-  EXPECT_EQ(view.text(3, 1, 3), "ab ");
+  EXPECT_EQ(view.text(3, 1, 10), "ab      c9");
   EXPECT_EQ(view.text(4, 1, 3), "cd ");
   EXPECT_EQ(view.cursor(), std::make_pair(4, 3));
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "screen/colours.h"
 #include "screen/header.h"
 
@@ -91,6 +95,93 @@ TEST(ConsolePath, LineEndOnRow25ScrollsTheWholeScreen) {
   EXPECT_EQ(s.rowText(24).substr(0, 4), "last");
   EXPECT_EQ(s.rowText(25), std::string(80, ' '));
   EXPECT_EQ(s.hardwareCursor(), (Position{25, 1}));
+}
+
+// What the observer is told of a console write: every character where it
+// went (tab stops of 8, controls as the replacement character) and how often
+// the whole screen scrolled before it.
+struct Recorder : ScreenObserver {
+  void consoleWritten(const ConsoleWrite& write) override {
+    from = write.from;
+    text = std::string(write.text);
+    cells = write.cells;
+    scrolls = write.scrolls;
+  }
+  Position from;
+  std::string text;
+  std::vector<ConsoleCell> cells;
+  int scrolls = -1;
+};
+
+struct WalkCase {
+  const char* name;
+  Position from;
+  std::string text;
+  bool lineEnd;
+  // (row, column, character, scrolls before) of each filled cell
+  std::vector<std::tuple<int, int, char32_t, int>> cells;
+  int scrolls;
+  Position cursorAfter;
+};
+
+TEST(ConsolePath, TellsTheObserverEachCellItFilled) {
+  const WalkCase cases[] = {
+      {"tab to the next stop of 8", {3, 1}, "ab\tc", false,
+       {{3, 1, U'a', 0}, {3, 2, U'b', 0}, {3, 3, U' ', 0}, {3, 4, U' ', 0},
+        {3, 5, U' ', 0}, {3, 6, U' ', 0}, {3, 7, U' ', 0}, {3, 8, U' ', 0},
+        {3, 9, U'c', 0}},
+       0, {3, 10}},
+      {"tab on a stop still moves a whole stop", {3, 9}, "\t", false,
+       {{3, 9, U' ', 0}, {3, 10, U' ', 0}, {3, 11, U' ', 0}, {3, 12, U' ', 0},
+        {3, 13, U' ', 0}, {3, 14, U' ', 0}, {3, 15, U' ', 0}, {3, 16, U' ', 0}},
+       0, {3, 17}},
+      {"CR, backspace and BEL fill nothing", {4, 5}, "x\rq\b\by\a", false,
+       {{4, 5, U'x', 0}, {4, 1, U'q', 0}, {4, 1, U'y', 0}},
+       0, {4, 2}},
+      {"an escape shows as the replacement", {5, 1}, "\x1b[", false,
+       {{5, 1, U'\uFFFD', 0}, {5, 2, U'[', 0}},
+       0, {5, 3}},
+      {"past column 80 onto the next row", {6, 80}, "ab", false,
+       {{6, 80, U'a', 0}, {7, 1, U'b', 0}},
+       0, {7, 2}},
+      {"line ends on row 25 scroll the whole screen", {25, 1}, "a\nb", true,
+       {{25, 1, U'a', 0}, {25, 2, U'b', 1}},
+       2, {25, 1}},
+  };
+  for (const WalkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen s;
+    Recorder seen;
+    s.setObserver(&seen);
+    s.placeCursor(c.from.row, c.from.column);
+    s.writeConsole(c.text, c.lineEnd);
+    EXPECT_EQ(seen.from, c.from);
+    EXPECT_EQ(seen.text, c.text + (c.lineEnd ? "\r\n" : ""));
+    ASSERT_EQ(seen.cells.size(), c.cells.size());
+    for (std::size_t i = 0; i < c.cells.size(); ++i) {
+      const auto& [row, column, ch, before] = c.cells[i];
+      EXPECT_EQ(seen.cells[i].at, (Position{row, column})) << i;
+      EXPECT_EQ(seen.cells[i].cell.ch, ch) << i;
+      EXPECT_EQ(seen.cells[i].scrollsBefore, before) << i;
+    }
+    EXPECT_EQ(seen.scrolls, c.scrolls);
+    EXPECT_EQ(s.hardwareCursor(), c.cursorAfter);
+  }
+}
+
+TEST(ConsolePath, TellsTheAttributeEachCellKept) {
+  Screen s;
+  Recorder seen;
+  s.setObserver(&seen);
+  s.setColour(14, 4);
+  s.placeCursor(2, 1);
+  s.writeScreen("x");
+  s.setColour(7, 0);
+  s.placeCursor(2, 1);
+  s.writeConsole("ab");
+  ASSERT_EQ(seen.cells.size(), 2u);
+  EXPECT_EQ(seen.cells[0].cell.attr, 14 + 4 * 16);
+  EXPECT_EQ(seen.cells[1].cell.attr, 7);
 }
 
 TEST(Clear, BlanksRow25InTheColourInForce) {
