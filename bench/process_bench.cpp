@@ -1,12 +1,14 @@
 // Whole-process figures of the real binary in an 80x25 pseudo-terminal
-// (TERM=xterm-256color), in a directory of a full menu's worth of names:
+// (TERM=xterm-256color), in a directory of a full menu's worth of 8.3 names
+// and, for the key costs, in one of names like a grown collection's:
 //  - time from exec to the first complete menu frame (cursor shown on row 2
 //    column 10, row 24 showing its entry), rebuilding "all.fls" and with it
 //    already there;
 //  - peak resident memory after that frame;
 //  - processor time and wake-ups while the menu idles;
-//  - bytes sent and time to the frame's last byte for Down, PgDn and End,
-//    each after the pacing pause of the one before is over;
+//  - bytes sent and time to the frame's last byte for Down, Up, Space,
+//    PgDn, End, Home and a letter, in this order, each after the pacing
+//    pause of the one before is over;
 //  - the rebuild's two command lines through the real interpreter host.
 // Each figure is taken over several starts; the report gives minimum,
 // median and maximum, and the target the median must stay under.
@@ -16,7 +18,10 @@
 // Without a path it runs the soundmenu built next to it (../app/soundmenu).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -40,6 +45,7 @@ constexpr auto kStartDeadline = 10s;
 constexpr auto kAfterKey = 700ms;
 constexpr int kMenuRows = 23;
 constexpr int kPageLines = 22;
+constexpr int kCollectionNames = 1200;
 
 struct Options {
   std::string binary;
@@ -142,6 +148,42 @@ class Session {
   ProcessPty pty_;
 };
 
+// One key of the measured sequence and the cursor it leads to.
+struct KeyMove {
+  const char* label;
+  VTermKey key;    // VTERM_KEY_NONE: type `typed` instead
+  char32_t typed;
+  int (*cursorAfter)(const SoundDirectory& dir);
+};
+
+constexpr char kTypedLetter = 'm';
+
+const KeyMove kMoves[] = {
+    {"Down", VTERM_KEY_DOWN, 0, [](const SoundDirectory&) { return 2; }},
+    {"Up", VTERM_KEY_UP, 0, [](const SoundDirectory&) { return 1; }},
+    {"Space", VTERM_KEY_NONE, U' ', [](const SoundDirectory&) { return 2; }},
+    {"PgDn", VTERM_KEY_PAGEDOWN, 0,
+     [](const SoundDirectory& d) { return std::min(2 + kPageLines, d.entryCount()); }},
+    {"End", VTERM_KEY_END, 0, [](const SoundDirectory& d) { return d.entryCount(); }},
+    {"Home", VTERM_KEY_HOME, 0, [](const SoundDirectory&) { return 1; }},
+    {"a letter (m)", VTERM_KEY_NONE, static_cast<char32_t>(kTypedLetter),
+     [](const SoundDirectory& d) { return d.firstEntryBeginningWith(kTypedLetter); }},
+};
+constexpr int kMoveCount = static_cast<int>(std::size(kMoves));
+
+// Bytes and time to the last byte for every key of the sequence.
+struct KeyFigures {
+  KeyFigures(const char* names, const std::optional<double> (&targets)[kMoveCount]) {
+    for (int k = 0; k < kMoveCount; ++k) {
+      bytes.push_back({std::string("bytes for ") + kMoves[k].label + ", " + names, "bytes",
+                       targets[k], {}});
+      ms.push_back({std::string("key to last byte of frame, ") + kMoves[k].label + ", " + names,
+                    "ms", {}, {}});
+    }
+  }
+  std::vector<Series> bytes, ms;
+};
+
 struct Figures {
   Series rebuildFrame{"first frame, rebuilding all.fls", "ms", 40, {}};
   Series existingFrame{"first frame, all.fls there", "ms", 20, {}};
@@ -153,12 +195,8 @@ struct Figures {
   Series idleRun{"time on a processor idling (schedstat)", "s", 0.1, {}};
   Series idleWakeups{"wake-ups idling", "count", {}, {}};
   Series idleBytes{"bytes sent idling", "bytes", {}, {}};
-  Series keyBytes[3] = {{"bytes for Down", "bytes", 400, {}},
-                        {"bytes for PgDn", "bytes", {}, {}},
-                        {"bytes for End", "bytes", {}, {}}};
-  Series keyMs[3] = {{"key to last byte of frame, Down", "ms", {}, {}},
-                     {"key to last byte of frame, PgDn", "ms", {}, {}},
-                     {"key to last byte of frame, End", "ms", {}, {}}};
+  KeyFigures shortKeys{"8.3 names", {40, {}, {}, {}, {}, {}, {}}};
+  KeyFigures collectionKeys{"collection names", {70, 70, 150, 700, 700, 700, 700}};
   Series dirMs{"interpreter: dir /b > a.fls", "ms", {}, {}};
   Series sortMs{"interpreter: sort <a.fls>all.fls", "ms", {}, {}};
 };
@@ -190,16 +228,25 @@ void measureIdle(ProcessPty& t, double seconds, Figures& f) {
 
 // Sends one key and reads until its pause is surely over; the frame is
 // everything that came meanwhile, since nothing is sent during the pause.
-void measureKey(ProcessPty& t, VTermKey key, const ProcessPty::Predicate& shown,
+void measureKey(ProcessPty& t, const KeyMove& move, const ProcessPty::Predicate& shown,
                 Series& bytes, Series& ms) {
   const std::size_t first = t.chunks().size();
-  t.pressKey(key);
+  if (move.key == VTERM_KEY_NONE)
+    t.typeCharacter(move.typed);
+  else
+    t.pressKey(move.key);
   const Clock::time_point sent = t.lastSent();
   t.readFor(sent + kAfterKey);
   if (t.chunks().size() == first || !shown(t))
-    throw std::runtime_error("the key did not give the expected menu: " + describe(t));
+    throw std::runtime_error(std::string("the key ") + move.label +
+                             " did not give the expected menu: " + describe(t));
   bytes.values.push_back(static_cast<double>(bytesSince(t, first)));
   ms.values.push_back(msBetween(sent, t.chunks().back().at));
+}
+
+void measureKeys(ProcessPty& t, const SoundDirectory& dir, KeyFigures& f) {
+  for (int k = 0; k < kMoveCount; ++k)
+    measureKey(t, kMoves[k], menuAt(dir, kMoves[k].cursorAfter(dir)), f.bytes[k], f.ms[k]);
 }
 
 void runExistingStart(const Options& o, const SoundDirectory& dir, Figures& f) {
@@ -211,10 +258,16 @@ void runExistingStart(const Options& o, const SoundDirectory& dir, Figures& f) {
   f.existingAnon.values.push_back(mb(afterFrame.anonymousKb));
   f.existingFile.values.push_back(mb(afterFrame.fileKb));
   measureIdle(t, o.idleSeconds, f);
-  const VTermKey keys[3] = {VTERM_KEY_DOWN, VTERM_KEY_PAGEDOWN, VTERM_KEY_END};
-  const int cursors[3] = {2, 2 + kPageLines, dir.entryCount()};
-  for (int k = 0; k < 3; ++k)
-    measureKey(t, keys[k], menuAt(dir, cursors[k]), f.keyBytes[k], f.keyMs[k]);
+  measureKeys(t, dir, f.shortKeys);
+  s.exitFromMenu(false);
+}
+
+void runCollectionKeys(const Options& o, const SoundDirectory& dir, Figures& f) {
+  Session s(o, dir);
+  ProcessPty& t = s.pty();
+  s.waitForFirstFrame();
+  t.readFor(Clock::now() + kAfterKey);  // the first frame's pause is over
+  measureKeys(t, dir, f.collectionKeys);
   s.exitFromMenu(false);
 }
 
@@ -225,16 +278,18 @@ void runInterpreter(const SoundDirectory& dir, Figures& f) {
 }
 
 void report(const Options& o, const Figures& f) {
-  std::printf("soundmenu whole-process figures: %d runs, %d names, 80x25 xterm-256color, "
-              "%.0f s idle, %ld processors\n  %s\n\n",
-              o.runs, kFullMenuNames, o.idleSeconds, sysconf(_SC_NPROCESSORS_ONLN),
+  std::printf("soundmenu whole-process figures: %d runs, %d 8.3 names, %d collection names, "
+              "80x25 xterm-256color, %.0f s idle, %ld processors\n  %s\n\n",
+              o.runs, kFullMenuNames, kCollectionNames, o.idleSeconds, sysconf(_SC_NPROCESSORS_ONLN),
               o.binary.c_str());
   printHeading();
   for (const Series* s : {&f.rebuildFrame, &f.existingFrame, &f.rebuildPeak, &f.existingPeak,
                           &f.existingAnon, &f.existingFile, &f.idleProcessor, &f.idleRun, &f.idleWakeups, &f.idleBytes})
     printSeries(*s);
-  for (int k = 0; k < 3; ++k) printSeries(f.keyBytes[k]);
-  for (int k = 0; k < 3; ++k) printSeries(f.keyMs[k]);
+  for (const KeyFigures* keys : {&f.shortKeys, &f.collectionKeys})
+    for (const Series& s : keys->bytes) printSeries(s);
+  for (const KeyFigures* keys : {&f.shortKeys, &f.collectionKeys})
+    for (const Series& s : keys->ms) printSeries(s);
   printSeries(f.dirMs);
   printSeries(f.sortMs);
 }
@@ -246,9 +301,11 @@ int run(int argc, char** argv) {
   if (access(o.binary.c_str(), X_OK) != 0)
     throw std::runtime_error("cannot run " + o.binary + " (give its path)");
   const SoundDirectory dir;
+  const SoundDirectory collection(NameStyle::Collection, kCollectionNames);
   Figures f;
   for (int i = 0; i < o.runs; ++i) runRebuildStart(o, dir, f);
   for (int i = 0; i < o.runs; ++i) runExistingStart(o, dir, f);
+  for (int i = 0; i < o.runs; ++i) runCollectionKeys(o, collection, f);
   for (int i = 0; i < o.runs; ++i) runInterpreter(dir, f);
   report(o, f);
   return 0;

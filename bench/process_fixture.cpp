@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -22,6 +23,18 @@ constexpr std::array<const char*, 4> kExtensions = {"wav", "voc", "mid", "mod"};
 // Names the menu does not take: excluded extensions, no extension.
 constexpr std::array<const char*, 4> kLeftOut = {"README.TXT", "SETUP.EXE", "FILE_ID.DIZ",
                                                  "NOTES"};
+
+// Pieces of collection names: artists, title words, the forms they take.
+constexpr std::array<const char*, 24> kArtists = {
+    "Kasper Lund", "The Vells", "Blue Harbour", "Mira Oak", "DJ Sola", "Anna-Lise Berg",
+    "Northbound", "Old Pine Trio", "Tomas Reyes", "Velvet Room", "Yuki", "Harbour Lights",
+    "Jon Ek", "Marlow & Finch", "Sister Coral", "The Long Field", "Ola Nygaard", "Paper Moons",
+    "Rue Verte", "Cold Mornings", "Ines Varga", "Low Tide", "Benno", "Quiet Engines"};
+constexpr std::array<const char*, 40> kWords = {
+    "Night", "Train", "Silver", "Rain", "Home", "Again", "Blue", "River", "Song", "for",
+    "the", "Lost", "Summer", "Winter", "Light", "Dance", "Slow", "Morning", "Echo", "Road",
+    "Paper", "Heart", "Gold", "Waltz", "Intro", "Outro", "Live", "Remix", "Storm", "Quiet",
+    "Garden", "Sea", "Fire", "Kite", "Moon", "City", "Lullaby", "Theme", "Part", "Two"};
 
 // A fixed sequence, so every run times the same directory.
 struct Lcg {
@@ -53,6 +66,47 @@ std::string onDisk(const std::string& base, const std::string& extension, std::u
          "." + extension;
 }
 
+std::string title(Lcg& random) {
+  std::string text;
+  const std::uint32_t words = 1 + random.next(4);
+  for (std::uint32_t i = 0; i < words; ++i) {
+    if (i > 0) text += ' ';
+    text += kWords[random.next(kWords.size())];
+  }
+  return text;
+}
+
+std::string number(Lcg& random, int digits) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%0*u", digits, random.next(digits == 2 ? 100 : 1000));
+  return text;
+}
+
+// "Artist - Title 039", "Artist - Title", "07 Title", "Title": cut to 40
+// characters without a blank or dash at the end, and at least 5 long.
+std::string collectionName(Lcg& random) {
+  const std::string artist = kArtists[random.next(kArtists.size())];
+  std::string name;
+  switch (random.next(4)) {
+    case 0: name = artist + " - " + title(random) + " " + number(random, 3); break;
+    case 1: name = artist + " - " + title(random); break;
+    case 2: name = number(random, 2) + " " + title(random); break;
+    default: name = title(random);
+  }
+  if (name.size() > 40) name.resize(40);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '-')) name.pop_back();
+  while (name.size() < 5) {
+    name += ' ';
+    name += number(random, 2);
+  }
+  return name;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 void touch(const std::filesystem::path& file, const std::string& content = "") {
   std::ofstream out(file, std::ios::binary);
   out << content;
@@ -61,21 +115,28 @@ void touch(const std::filesystem::path& file, const std::string& content = "") {
 
 }  // namespace
 
-SoundDirectory::SoundDirectory(int names) {
+SoundDirectory::SoundDirectory(NameStyle style, int names) {
   std::string pattern =
       (std::filesystem::temp_directory_path() / "soundmenu-procbench-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
   Lcg random;
-  std::set<std::string> taken;
-  while (static_cast<int>(taken.size()) < names) {
-    const std::string base = baseName(random);
-    if (!taken.insert(base).second) continue;
-    touch(path_ / onDisk(base, kExtensions[random.next(kExtensions.size())], random.next(3)));
+  std::set<std::string> bases;  // lower-cased, for distinct names
+  // The menu's order is sort's: the whole name, extension included,
+  // lower-cased byte by byte.
+  std::set<std::string> sorted;
+  while (static_cast<int>(bases.size()) < names) {
+    const std::string base = style == NameStyle::Short ? baseName(random) : collectionName(random);
+    if (!bases.insert(lower(base)).second) continue;
+    const std::string extension = kExtensions[random.next(kExtensions.size())];
+    const std::string file =
+        style == NameStyle::Short ? onDisk(base, extension, random.next(3)) : base + "." + extension;
+    touch(path_ / file);
+    sorted.insert(lower(file));
   }
   for (const char* name : kLeftOut) touch(path_ / name);
   touch(path_ / "tarnevol.cfg", "play\r\n");
-  sortedNames_.assign(taken.begin(), taken.end());  // a set of lower-case names: sorted
+  for (const std::string& file : sorted) sortedNames_.push_back(file.substr(0, file.size() - 4));
 }
 
 SoundDirectory::~SoundDirectory() {
@@ -86,6 +147,12 @@ SoundDirectory::~SoundDirectory() {
 bool SoundDirectory::hasFileList() const { return std::filesystem::exists(path_ / "all.fls"); }
 
 void SoundDirectory::removeFileList() const { std::filesystem::remove(path_ / "all.fls"); }
+
+int SoundDirectory::firstEntryBeginningWith(char letter) const {
+  for (std::size_t i = 0; i < sortedNames_.size(); ++i)
+    if (sortedNames_[i][0] == letter) return 4 + static_cast<int>(i);
+  throw std::invalid_argument(std::string("no name begins with ") + letter);
+}
 
 std::string SoundDirectory::shownEntry(int n) const {
   static const char* const kControls[] = {"Exit", "Play", "Replay"};

@@ -118,6 +118,8 @@ void ProcessPty::send(const char* bytes, size_t length) {
 
 void ProcessPty::pressKey(VTermKey key) { vterm_keyboard_key(vterm_, key, VTERM_MOD_NONE); }
 
+void ProcessPty::typeCharacter(char32_t ch) { vterm_keyboard_unichar(vterm_, ch, VTERM_MOD_NONE); }
+
 bool ProcessPty::pumpOnce(Clock::time_point deadline) {
   if (ended_) return false;
   pollfd p{master_, POLLIN, 0};

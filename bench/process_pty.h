@@ -44,6 +44,8 @@ class ProcessPty {
 
   // Sends what a terminal sends for `key` in the modes the program has set.
   void pressKey(VTermKey key);
+  // Sends what a terminal sends for typing `ch`.
+  void typeCharacter(char32_t ch);
   // Time of the last write to the program (pressKey, or an answer to it).
   Clock::time_point lastSent() const { return lastSent_; }
 

@@ -1,5 +1,5 @@
 // One measured figure over several runs, and the line that reports it:
-// minimum and median (the figures we hold to a target), then maximum.
+// minimum and median (the median is held to a target), then maximum.
 #pragma once
 
 #include <algorithm>
@@ -13,7 +13,7 @@ namespace soundmenu::bench {
 struct Series {
   std::string label;
   std::string unit;
-  std::optional<double> target;  // the median must stay under it
+  std::optional<double> target;  // the median must not exceed it
   std::vector<double> values;
 
   double min() const { return *std::min_element(values.begin(), values.end()); }
@@ -27,18 +27,18 @@ struct Series {
 };
 
 inline void printHeading() {
-  std::printf("%-50s %10s %10s %10s %10s\n", "", "min", "median", "max", "target");
+  std::printf("%-64s %10s %10s %10s %10s\n", "", "min", "median", "max", "target");
 }
 
 inline void printSeries(const Series& s) {
   const std::string label = s.label + " (" + s.unit + ")";
   if (s.values.empty()) {
-    std::printf("%-50s %10s\n", label.c_str(), "no value");
+    std::printf("%-64s %10s\n", label.c_str(), "no value");
     return;
   }
-  std::printf("%-50s %10.3f %10.3f %10.3f", label.c_str(), s.min(), s.median(), s.max());
+  std::printf("%-64s %10.3f %10.3f %10.3f", label.c_str(), s.min(), s.median(), s.max());
   if (s.target)
-    std::printf(" %10.3g  %s", *s.target, s.median() < *s.target ? "ok" : "MISSED");
+    std::printf(" %10.3g  %s", *s.target, s.median() <= *s.target ? "ok" : "MISSED");
   std::printf("\n");
 }
 
