@@ -4,18 +4,16 @@
 #include "menu/input.h"
 #include "playback/playback.h"
 #include "screen/header.h"
+#include "text/ascii.h"
 
 namespace soundmenu {
 
 std::string commandLineText(std::string_view tail) {
   std::size_t i = 0;
   while (i < tail.size() && tail[i] == ' ') ++i;
-  std::string text;
-  for (; i < tail.size() && tail[i] != '\r' && tail[i] != '\0'; ++i) {
-    const char c = tail[i];
-    text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  return text;
+  std::size_t end = i;
+  while (end < tail.size() && tail[end] != '\r' && tail[end] != '\0') ++end;
+  return upperAscii(tail.substr(i, end - i));
 }
 
 Step startUp(Context& ctx) {

@@ -38,8 +38,7 @@ std::vector<std::string_view> textLines(std::string_view data) {
 }
 
 unsigned char foldedCase(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+  return static_cast<unsigned char>(lowerAscii(c));
 }
 
 bool lessIgnoringCase(std::string_view a, std::string_view b) {

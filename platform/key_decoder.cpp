@@ -6,6 +6,7 @@
 
 #include "platform/key_sequences.h"
 #include "platform/key_codes.h"
+#include "text/utf8.h"
 
 namespace soundmenu {
 
@@ -111,39 +112,13 @@ Token scanEscape(std::string_view b, bool timedOut) {
   return keyToken(std::string(1, kEsc), 1);
 }
 
-// The bytes of UTF-8 lead `lead` at continuation `index` (1..3) may take.
-std::pair<unsigned char, unsigned char> continuationRange(unsigned char lead,
-                                                          int index) {
-  if (index == 1) {
-    if (lead == 0xe0) return {0xa0, 0xbf};  // no overlong forms
-    if (lead == 0xed) return {0x80, 0x9f};  // no surrogates
-    if (lead == 0xf0) return {0x90, 0xbf};  // no overlong forms
-    if (lead == 0xf4) return {0x80, 0x8f};  // nothing past U+10FFFF
-  }
-  return {0x80, 0xbf};
-}
-
-int continuationCount(unsigned char lead) {
-  if (lead >= 0xc2 && lead <= 0xdf) return 1;
-  if (lead >= 0xe0 && lead <= 0xef) return 2;
-  if (lead >= 0xf0 && lead <= 0xf4) return 3;
-  return 0;
-}
-
 // A whole UTF-8 character; a byte that starts none (a terminal in an 8-bit
 // code page) is a character of its own.
-Token scanUtf8(std::string_view b, bool timedOut) {
-  const unsigned char lead = byteAt(b, 0);
-  const Token single = keyToken(std::string(1, b[0]), 1, true);
-  const int count = continuationCount(lead);
-  for (int i = 1; i <= count; ++i) {
-    if (static_cast<std::size_t>(i) >= b.size())
-      return timedOut ? single : incomplete(KeyDecoder::kEscapeTimeoutMs);
-    const auto [low, high] = continuationRange(lead, i);
-    const unsigned char c = byteAt(b, i);
-    if (c < low || c > high) return single;
-  }
-  const auto length = static_cast<std::size_t>(count) + 1;
+Token scanCharacter(std::string_view b, bool timedOut) {
+  const Utf8Scan scan = scanUtf8(b);
+  if (scan.kind == Utf8Scan::CutOff && !timedOut)
+    return incomplete(KeyDecoder::kEscapeTimeoutMs);
+  const std::size_t length = scan.kind == Utf8Scan::Character ? scan.length : 1;
   return keyToken(std::string(b.substr(0, length)), length, true);
 }
 
@@ -172,7 +147,7 @@ Token scanAscii(std::string_view b) {
 Token scanKey(std::string_view b, bool timedOut) {
   if (b[0] == kEsc) return scanEscape(b, timedOut);
   if (byteAt(b, 0) < 0x80) return scanAscii(b);
-  return scanUtf8(b, timedOut);
+  return scanCharacter(b, timedOut);
 }
 
 }  // namespace

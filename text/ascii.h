@@ -1,4 +1,5 @@
-// The DOS rule of lower-casing: the letters A to Z only.
+// The DOS rule of case: only the letters A to Z and a to z change; every
+// other byte, UTF-8 letters included, keeps its code.
 #pragma once
 
 #include <string>
@@ -6,7 +7,10 @@
 
 namespace soundmenu {
 
-// Lower-cases the letters A to Z only; every other byte keeps its code.
+// A to Z become a to z.
+char lowerAscii(char c);
 std::string lowerAscii(std::string_view text);
+// a to z become A to Z (the command line, as DOS hands it over).
+std::string upperAscii(std::string_view text);
 
 }  // namespace soundmenu

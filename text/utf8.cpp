@@ -1,44 +1,75 @@
 #include "text/utf8.h"
 
+#include <utility>
+#include <vector>
+
 namespace soundmenu {
 
 namespace {
-constexpr char32_t kReplacement = kReplacementCharacter;
+
+unsigned char byteAt(std::string_view text, std::size_t i) {
+  return static_cast<unsigned char>(text[i]);
+}
+
+// Continuation bytes after a lead byte; 0 for a byte that leads nothing
+// (ASCII, a continuation byte, C0 and C1 which could only be overlong,
+// F5..FF which could only be past U+10FFFF).
+std::size_t continuationCount(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 1;
+  if (lead >= 0xE0 && lead <= 0xEF) return 2;
+  if (lead >= 0xF0 && lead <= 0xF4) return 3;
+  return 0;
+}
+
+// The bytes that continuation `index` (1..3) of `lead` may take: narrower
+// after the leads whose full range would hold overlong forms, surrogates or
+// code points past U+10FFFF.
+std::pair<unsigned char, unsigned char> continuationRange(unsigned char lead,
+                                                          std::size_t index) {
+  if (index == 1) {
+    if (lead == 0xE0) return {0xA0, 0xBF};  // overlong below U+0800
+    if (lead == 0xED) return {0x80, 0x9F};  // surrogates
+    if (lead == 0xF0) return {0x90, 0xBF};  // overlong below U+10000
+    if (lead == 0xF4) return {0x80, 0x8F};  // past U+10FFFF
+  }
+  return {0x80, 0xBF};
+}
+
+// Where each character of `text` begins.
+std::vector<std::size_t> characterStarts(std::string_view text) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < text.size(); i += characterBytes(text, i))
+    starts.push_back(i);
+  return starts;
+}
+
 }  // namespace
 
+Utf8Scan scanUtf8(std::string_view text) {
+  const unsigned char lead = byteAt(text, 0);
+  if (lead < 0x80) return {Utf8Scan::Character, 1};
+  const std::size_t count = continuationCount(lead);
+  if (count == 0) return {Utf8Scan::Invalid, 1};
+  for (std::size_t k = 1; k <= count; ++k) {
+    if (k >= text.size()) return {Utf8Scan::CutOff, k};
+    const auto [low, high] = continuationRange(lead, k);
+    const unsigned char c = byteAt(text, k);
+    if (c < low || c > high) return {Utf8Scan::Invalid, 1};
+  }
+  return {Utf8Scan::Character, count + 1};
+}
+
 char32_t decodeUtf8(std::string_view text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) {
-    return static_cast<unsigned char>(text[k]);
-  };
-  const unsigned char lead = byte(i);
-  int extra = 0;
-  char32_t ch = 0;
-  char32_t min = 0;
-  if (lead < 0x80) {
+  const Utf8Scan scan = scanUtf8(text.substr(i));
+  if (scan.kind != Utf8Scan::Character) {
     ++i;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1, ch = lead & 0x1F, min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, ch = lead & 0x0F, min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, ch = lead & 0x07, min = 0x10000;
-  } else {
-    ++i;
-    return kReplacement;
+    return kReplacementCharacter;
   }
-  for (int k = 1; k <= extra; ++k) {
-    if (i + k >= text.size() || (byte(i + k) & 0xC0) != 0x80) {
-      ++i;
-      return kReplacement;
-    }
-    ch = (ch << 6) | (byte(i + k) & 0x3F);
-  }
-  if (ch < min || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
-    ++i;
-    return kReplacement;
-  }
-  i += extra + 1;
+  static constexpr unsigned char kLeadBits[] = {0x7F, 0x1F, 0x0F, 0x07};
+  char32_t ch = byteAt(text, i) & kLeadBits[scan.length - 1];
+  for (std::size_t k = 1; k < scan.length; ++k)
+    ch = (ch << 6) | (byteAt(text, i + k) & 0x3F);
+  i += scan.length;
   return ch;
 }
 
@@ -58,6 +89,45 @@ void appendUtf8(std::string& out, char32_t ch) {
     out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (ch & 0x3F));
   }
+}
+
+std::size_t characterBytes(std::string_view text, std::size_t i) {
+  const Utf8Scan scan = scanUtf8(text.substr(i));
+  return scan.kind == Utf8Scan::Character ? scan.length : 1;
+}
+
+std::size_t characterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); i += characterBytes(text, i)) ++count;
+  return count;
+}
+
+std::string_view firstCharacters(std::string_view text, std::size_t n) {
+  std::size_t i = 0;
+  for (std::size_t taken = 0; i < text.size() && taken < n; ++taken)
+    i += characterBytes(text, i);
+  return text.substr(0, i);
+}
+
+std::string_view lastCharacters(std::string_view text, std::size_t n) {
+  const std::vector<std::size_t> starts = characterStarts(text);
+  if (n >= starts.size()) return text;
+  return text.substr(starts[starts.size() - n]);
+}
+
+std::string_view dropLastCharacters(std::string_view text, std::size_t n) {
+  const std::vector<std::size_t> starts = characterStarts(text);
+  if (n >= starts.size()) return text.substr(0, 0);
+  return text.substr(0, starts[starts.size() - n]);
+}
+
+std::size_t cutOffStart(std::string_view text) {
+  // A character has at most four bytes, so only the last three can begin
+  // one that is cut off.
+  const std::size_t from = text.size() < 3 ? 0 : text.size() - 3;
+  for (std::size_t i = from; i < text.size(); ++i)
+    if (scanUtf8(text.substr(i)).kind == Utf8Scan::CutOff) return i;
+  return text.size();
 }
 
 }  // namespace soundmenu
