@@ -4,6 +4,7 @@
 #include <array>
 
 #include "text/ascii.h"
+#include "text/utf8.h"
 
 namespace soundmenu {
 
@@ -20,17 +21,15 @@ constexpr std::array<std::string_view, 7> kExcludedExtensions = {
 };
 
 bool hasExcludedExtension(std::string_view line) {
-  const std::string tail =
-      lowerAscii(line.substr(line.size() - std::min<std::size_t>(3, line.size())));
+  const std::string tail = lowerAscii(lastCharacters(line, 3));
   return std::find(kExcludedExtensions.begin(), kExcludedExtensions.end(),
                    tail) != kExcludedExtensions.end();
 }
 
-// The only dot stands fourth from the end.
-bool hasThreeByteExtension(std::string_view line) {
+// The first dot stands fourth from the end, counted in characters.
+bool hasThreeCharacterExtension(std::string_view line) {
   const std::size_t dot = line.find('.');
-  return dot != std::string_view::npos && line.size() >= 4 &&
-         dot == line.size() - 4;
+  return dot != std::string_view::npos && characterCount(line.substr(dot)) == 4;
 }
 
 // A control character would break the row it is shown on, and a double
@@ -45,7 +44,7 @@ bool isSafeToShowAndQuote(std::string_view line) {
 }  // namespace
 
 bool isSoundFileName(std::string_view line) {
-  return !hasExcludedExtension(line) && hasThreeByteExtension(line) &&
+  return !hasExcludedExtension(line) && hasThreeCharacterExtension(line) &&
          isSafeToShowAndQuote(line);
 }
 

@@ -1,14 +1,18 @@
 // Navigation over the menu list: entries 1 to 3 are the control entries,
-// 4 to the entry count the file names, each compared by exact byte codes
-// (read as 0..255). The cursor stays between 1 and the larger of 4 and the
+// 4 to the entry count the file names. Names are compared by whole UTF-8
+// characters: an initial is a name's first character, its code the code
+// point (a byte that begins no character is a character of its own, coded
+// by its byte value). The cursor stays between 1 and the larger of 4 and the
 // entry count. While the type-ahead count is above 0 the buffer holds the
-// keys typed so far; at 0 the next key starts a new buffer at entry 4.
+// keys typed so far, each a whole character (an extended key: NUL and its
+// scan code); at 0 the next key starts a new buffer at entry 4.
 #include "menu/navigation.h"
 
-#include <array>
 #include <cassert>
+#include <map>
 
 #include "text/ascii.h"
+#include "text/utf8.h"
 
 namespace soundmenu {
 
@@ -16,59 +20,69 @@ namespace {
 
 constexpr int kFirstFileEntry = 4;
 constexpr int kPageSize = 22;
-constexpr int kLowestGroupCode = 32;
-constexpr int kHighestGroupCode = 128;
+constexpr char32_t kLowestGroupCode = 32;
+constexpr char32_t kHighestGroupCode = 128;
 
-int firstCode(const std::string& entry) {
+std::string_view initial(const std::string& entry) {
   assert(!entry.empty() && "menu entries are never empty");
-  return static_cast<unsigned char>(entry.front());
+  return firstCharacters(entry, 1);
+}
+
+char32_t initialCode(const std::string& entry) {
+  const std::string_view first = initial(entry);
+  if (scanUtf8(first).kind != Utf8Scan::Character)
+    return static_cast<unsigned char>(first.front());
+  std::size_t i = 0;
+  return decodeUtf8(first, i);
+}
+
+// True when `entry` begins with the `characters` characters of `prefix`:
+// the same bytes, ending where one of the entry's characters ends.
+bool beginsWith(std::string_view entry, std::string_view prefix,
+                std::size_t characters) {
+  return entry.starts_with(prefix) &&
+         firstCharacters(entry, characters).size() == prefix.size();
 }
 
 // The first entry from `from` up to the entry count that begins with
 // `prefix`, or 0.
 int findPrefix(const State& s, int from, std::string_view prefix) {
+  const std::size_t characters = characterCount(prefix);
   for (int i = from; i <= s.entryCount; ++i)
-    if (std::string_view(s.entry(i)).starts_with(prefix)) return i;
+    if (beginsWith(s.entry(i), prefix, characters)) return i;
   return 0;
 }
 
-// Indexed by byte code: an entry number, 0 for none.
-using FirstEntries = std::array<int, 256>;
+// For each initial's code, the first entry from `from` up to the entry
+// count that has it. One pass over the entries serves every code tried.
+using FirstEntries = std::map<char32_t, int>;
 
-// For each code, the first entry from `from` up to the entry count whose
-// initial has that code.
 FirstEntries firstEntriesFrom(const State& s, int from) {
-  FirstEntries first{};
-  for (int i = s.entryCount; i >= from; --i) first[firstCode(s.entry(i))] = i;
+  FirstEntries first;
+  for (int i = from; i <= s.entryCount; ++i)
+    first.try_emplace(initialCode(s.entry(i)), i);
   return first;
 }
 
-// Tries the codes after `code` in steps of `direction` up to `lastCode`
-// (inclusive): the first code where `firstTry` says, every later one where
-// `later` says. One pass over the entries serves every code tried.
-Step jumpToGroup(State& s, int code, int direction, int lastCode,
-                 const FirstEntries& firstTry, const FirstEntries& later) {
+// A group found: its first entry, and its initial as a one-key buffer.
+Step landOnGroup(State& s, int entry) {
+  s.cursor = entry;
   s.typeAheadCount = 1;
-  const FirstEntries* where = &firstTry;
-  for (code += direction; direction < 0 ? code >= lastCode : code <= lastCode;
-       code += direction) {
-    s.typeAhead.assign(1, static_cast<char>(code));
-    if (const int found = (*where)[code]) {
-      s.cursor = found;
-      return Step::Redraw;
-    }
-    where = &later;
-  }
+  s.typeAhead.assign(initial(s.entry(entry)));
+  return Step::Redraw;
+}
+
+Step noGroup(State& s) {
   s.cursor = s.savedCursor;
-  s.typeAheadCount -= 1;
+  s.typeAheadCount = 0;
   return Step::Redraw;
 }
 
 // On a control entry a group jump starts from the first file entry.
-int groupStartCode(State& s) {
+char32_t groupStartCode(State& s) {
   if (s.cursor < kFirstFileEntry) s.cursor = kFirstFileEntry;
   s.savedCursor = s.cursor;
-  return firstCode(s.entry(s.cursor));
+  return initialCode(s.entry(s.cursor));
 }
 
 }  // namespace
@@ -98,22 +112,32 @@ Step pageDown(Context& ctx) {
   return Step::Redraw;
 }
 
+// The nearest lower code, down to 32, looked for from the first file entry.
 Step groupBack(Context& ctx) {
   State& s = ctx.state;
-  const int code = groupStartCode(s);
-  // Every code is looked for from the first file entry, the first one too.
-  const FirstEntries fromFirstFile = firstEntriesFrom(s, kFirstFileEntry);
-  return jumpToGroup(s, code, -1, kLowestGroupCode, fromFirstFile,
-                     fromFirstFile);
+  const char32_t code = groupStartCode(s);
+  const FirstEntries first = firstEntriesFrom(s, kFirstFileEntry);
+  auto lower = first.lower_bound(code);
+  if (lower == first.begin()) return noGroup(s);
+  --lower;
+  if (lower->first < kLowestGroupCode) return noGroup(s);
+  return landOnGroup(s, lower->second);
 }
 
+// The next code is looked for only from the cursor on; every code after it,
+// up to 128, from the first file entry.
 Step groupForward(Context& ctx) {
   State& s = ctx.state;
-  const int code = groupStartCode(s);
-  // The first code is looked for only from the cursor on.
-  return jumpToGroup(s, code, +1, kHighestGroupCode,
-                     firstEntriesFrom(s, s.cursor),
-                     firstEntriesFrom(s, kFirstFileEntry));
+  const char32_t code = groupStartCode(s);
+  if (code + 1 > kHighestGroupCode) return noGroup(s);
+  const FirstEntries fromCursor = firstEntriesFrom(s, s.cursor);
+  if (const auto next = fromCursor.find(code + 1); next != fromCursor.end())
+    return landOnGroup(s, next->second);
+  const FirstEntries fromFirstFile = firstEntriesFrom(s, kFirstFileEntry);
+  const auto later = fromFirstFile.lower_bound(code + 2);
+  if (later == fromFirstFile.end() || later->first > kHighestGroupCode)
+    return noGroup(s);
+  return landOnGroup(s, later->second);
 }
 
 Step goToTop(Context& ctx) {
@@ -141,6 +165,8 @@ Step typeAhead(Context& ctx, std::string_view key) {
     s.cursor = kFirstFileEntry;
     s.typeAhead.clear();
   }
+  // What this key adds is taken out again, whole, when it finds nothing.
+  const std::size_t before = s.typeAhead.size();
   s.typeAheadCount += 1;
   s.typeAhead += lowerAscii(key);
   if (const int found = findPrefix(s, s.cursor, s.typeAhead)) {
@@ -149,7 +175,7 @@ Step typeAhead(Context& ctx, std::string_view key) {
   }
   s.cursor = s.savedCursor;
   s.typeAheadCount -= 1;
-  s.typeAhead.resize(s.typeAheadCount);
+  s.typeAhead.resize(before);
   return Step::Redraw;
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cassert>
 
+#include "text/utf8.h"
+
 namespace soundmenu {
 
 namespace {
@@ -88,8 +90,9 @@ void drawRow(Screen& screen, DrawnRows& drawn, int row, const std::string& entry
 }  // namespace
 
 std::string_view displayedName(const std::string& entry) {
-  assert(entry.size() >= 4 && "menu entries end in a dot and three bytes");
-  return std::string_view(entry).substr(0, entry.size() - 4);
+  assert(characterCount(entry) >= 4 &&
+         "menu entries end in a dot and three characters");
+  return dropLastCharacters(entry, 4);
 }
 
 std::string_view firstCells(std::string_view text, int cells, int& counted) {

@@ -18,7 +18,8 @@ inline constexpr int kLastMenuRow = 24;
 inline constexpr int kNameColumn = 10;
 inline constexpr int kRowCells = kColumns - kNameColumn + 1;
 
-/// The entry without its last four bytes (the dot and extension, or ".zok").
+/// The entry without its last four characters (the dot and extension, or
+/// ".zok").
 std::string_view displayedName(const std::string& entry);
 
 /// The longest start of `text` of at most `cells` characters, one character

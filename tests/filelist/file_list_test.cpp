@@ -71,7 +71,7 @@ struct NameCase {
   std::string entry;  // "" when the line is not taken
 };
 
-TEST_F(FileListTest, TakesThreeByteExtensionsOtherThanTheExcludedOnes) {
+TEST_F(FileListTest, TakesThreeCharacterExtensionsOtherThanTheExcludedOnes) {
   const NameCase cases[] = {
       {"SONG.WAV", "song.wav"},
       {"TUNE.MID", "tune.mid"},
@@ -82,7 +82,11 @@ TEST_F(FileListTest, TakesThreeByteExtensionsOtherThanTheExcludedOnes) {
       {"TRACK_01.VOC", "track_01.voc"},    // only A to Z are lower-cased
       {"\xC3\x89T\xC3\x89.WAV", "\xC3\x89t\xC3\x89.wav"},  // UTF-8 capitals stay
       {"\xC9T\xC9.WAV", "\xC9t\xC9.wav"},  // so do bytes of other code pages
-      {"SONG.W\xC3\x84", "song.w\xC3\x84"},  // three bytes after the dot
+      {"A.W\xC3\xA4V", "a.w\xC3\xa4v"},     // three characters, four bytes
+      {"\xE6\x97\xA5.\xE9\x9F\xB3\xE6\xA5\xBD\xE6\x9B\xB2", "\xE6\x97\xA5.\xE9\x9F\xB3\xE6\xA5\xBD\xE6\x9B\xB2"},
+      {"SONG.W\xC3\x84", ""},   // two characters in three bytes
+      {"AB.\xC3\xA9" "1", ""},  // two characters in three bytes
+      {"X.\xC3\xA9TXT", ""},    // four characters
       {"README.TXT", ""},
       {"Song.Txt", ""},  // lower-cased before the comparison
       {"SETUP.EXE", ""},

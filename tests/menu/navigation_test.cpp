@@ -41,6 +41,11 @@ const Names kThirty = [] {
   for (int i = 0; i < 30; ++i) n.push_back("n" + std::to_string(10 + i) + ".wav");
   return n;
 }();
+// Initials of two bytes: à (U+00E0) and é (U+00E9) share their first byte.
+const Names kAccents = {"zz.wav", "\xc3\xa0" "b.wav", "\xc3\xa9t\xc3\xa9.wav",
+                        "\xc3\xa9x.wav"};  // 4, 5, 6, 7
+const std::string kAGrave = "\xc3\xa0";
+const std::string kEAcute = "\xc3\xa9";
 const Names kBoundaryCodes = {" sp.wav", "a.wav", "\x7f" "del.wav",
                               "\x80" "x.wav"};  // 4, 5, 6, 7
 
@@ -99,7 +104,11 @@ const Case kCases[] = {
     {"an entry shorter than the buffer never matches", &kNames, 15, 2, "mu", {typed("s"), typed("e"), typed("."), typed("w"), typed("a"), typed("v"), typed("x")}, 16, 8, "muse.wav"},
     {"an extended key leaves the state alone", &kNames, 12, 1, "b", {typed(extendedKey(ScanCode::F4))}, 12, 1, "b"},
     {"a control character leaves the state alone", &kNames, 12, 1, "b", {typed("\x01")}, 12, 1, "b"},
-    {"a byte above 127 is compared as its own code", &kNames, 1, 0, "", {typed("\xc3")}, 18, 1, "\xc3"},
+    {"a lone lead byte is not the character it begins", &kNames, 1, 0, "", {typed("\xc3")}, 1, 0, ""},
+    {"a key that finds nothing leaves a two-byte character whole", &kAccents, 1, 0, "", {typed(kEAcute), typed("q"), typed("t")}, 6, 2, kEAcute + "t"},
+    {"an extended key leaves a two-byte character whole", &kAccents, 1, 0, "", {typed(kEAcute), typed(extendedKey(62)), typed("x")}, 7, 2, kEAcute + "x"},
+    {"a group jump takes the whole initial as its buffer", &kAccents, 7, 0, "", {groupBack, typed("b")}, 5, 2, kAGrave + "b"},
+    {"initials that share a first byte are groups of their own", &kAccents, 6, 0, "", {groupBack}, 5, 1, kAGrave},
 
     {"go to top clears the count", &kNames, 12, 2, "be", {goToTop}, 1, 0, ""},
     {"go to end clears the count", &kNames, 12, 2, "be", {goToEnd}, 18, 0, ""},

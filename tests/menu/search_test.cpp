@@ -63,6 +63,15 @@ struct SearchCase {
 
 TEST(Search, FindsMovesAndReportsAsTheKeysSay) {
   const std::vector<std::string> noNames;
+  const std::string e = "\xc3\xa9";  // two bytes, one character
+  const auto times = [](std::string_view text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+  };
+  const std::vector<std::string> accented = {times(e, 4) + ".wav", times(e, 8) + ".wav"};
+  std::vector<std::string> nineAccents(9, e);
+  nineAccents.emplace_back("\r");
   const SearchCase cases[] = {
       {"repeat before any search moves to the next entry",
        Action::Repeat, 5, "", {}, 6, false, "", 0},
@@ -96,6 +105,8 @@ TEST(Search, FindsMovesAndReportsAsTheKeysSay) {
        Action::Repeat, 7, " ", {"k"}, 2, true, " ", 28},
       {"with no file names the cursor past the count examines nothing",
        Action::Repeat, 4, "", {"k"}, 2, true, "", 28, &noNames},
+      {"eight characters of two bytes each are kept whole",
+       Action::Search, 1, "", nineAccents, 5, false, times(e, 8), 38, &accented},
       {"the erase follows a long line onto row 3",
        Action::Search, 1, "", then(line(std::string(50, 'x')), "k"), 2, true,
        "xxxxxxxx", 79},

@@ -218,6 +218,15 @@ TEST_F(WindowTest, ALongNameIsCutToEndAtColumn80) {
   }
 }
 
+TEST_F(WindowTest, AnExtensionOfWideBytesIsCutAsFourCharacters) {
+  const std::string ete = "\xC3\xA9t\xC3\xA9";  // été
+  testing::setMenu(ctx.state, {"a.w\xC3\xA4v", ete + ".\xC3\xA9\xC3\xA9\xC3\xA9"});
+  redraw(4, true);
+  EXPECT_EQ(screen.rowText(2), row("a       ", "#######  "));
+  EXPECT_EQ(screen.rowText(3), row(ete + "       "));
+  EXPECT_EQ(platform.consoleOutput, std::vector<std::string>{"  a"});
+}
+
 TEST_F(WindowTest, AShorterNameBlanksTheTailOfTheLongerOneBeforeIt) {
   const std::string longName(40, 'x');
   testing::setMenu(ctx.state, {longName + ".wav", "abc.wav"});
