@@ -14,7 +14,11 @@ const std::set<int>& knownScanCodes() {
     for (int i = 16; i <= 53; ++i) c.insert(i);    // Alt with a character key
     for (int i = 59; i <= 68; ++i) c.insert(i);    // F1..F10
     for (int i : {71, 72, 73, 75, 76, 77, 79, 80, 81, 82, 83}) c.insert(i);
-    for (int i = 120; i <= 134; ++i) c.insert(i);  // Alt digits, F11, F12
+    for (int i = 84; i <= 113; ++i) c.insert(i);   // Shift, Ctrl, Alt + F1..F10
+    for (int i = 115; i <= 119; ++i) c.insert(i);  // Ctrl with cursor keys
+    for (int i = 120; i <= 141; ++i) c.insert(i);  // Alt digits, F11, F12, Ctrl+Up
+    for (int i : {143, 145, 146, 147, 151, 152, 153, 155, 157, 159, 160, 161, 162, 163})
+      c.insert(i);                                 // Ctrl and Alt with cursor keys
     return c;
   }();
   return codes;

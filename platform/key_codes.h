@@ -8,8 +8,10 @@
 
 namespace soundmenu {
 
-// The scan codes the program names. Alt with a character key gives the code
-// of that key's place on the keyboard (see the key sequences).
+// The scan codes the program names: those of the PC keyboard's extended
+// keys. Alt with a character key gives the code of that key's place on the
+// keyboard (see the key sequences). Shift with a cursor or editing key gives
+// the plain key's code, as on a PC.
 enum class ScanCode : int {
   CtrlTwo = 3,  // Ctrl+2 (Ctrl+@, Ctrl+Space): the terminal sends NUL
   ShiftTab = 15,
@@ -36,8 +38,65 @@ enum class ScanCode : int {
   PageDown = 81,
   Insert = 82,
   Delete = 83,
+  ShiftF1 = 84,  // Shift+F1..F10: 84..93
+  ShiftF2 = 85,
+  ShiftF3 = 86,
+  ShiftF4 = 87,
+  ShiftF5 = 88,
+  ShiftF6 = 89,
+  ShiftF7 = 90,
+  ShiftF8 = 91,
+  ShiftF9 = 92,
+  ShiftF10 = 93,
+  CtrlF1 = 94,  // Ctrl+F1..F10: 94..103
+  CtrlF2 = 95,
+  CtrlF3 = 96,
+  CtrlF4 = 97,
+  CtrlF5 = 98,
+  CtrlF6 = 99,
+  CtrlF7 = 100,
+  CtrlF8 = 101,
+  CtrlF9 = 102,
+  CtrlF10 = 103,
+  AltF1 = 104,  // Alt+F1..F10: 104..113
+  AltF2 = 105,
+  AltF3 = 106,
+  AltF4 = 107,
+  AltF5 = 108,
+  AltF6 = 109,
+  AltF7 = 110,
+  AltF8 = 111,
+  AltF9 = 112,
+  AltF10 = 113,
+  CtrlLeft = 115,
+  CtrlRight = 116,
+  CtrlEnd = 117,
+  CtrlPageDown = 118,
+  CtrlHome = 119,
+  CtrlPageUp = 132,
   F11 = 133,
   F12 = 134,
+  ShiftF11 = 135,
+  ShiftF12 = 136,
+  CtrlF11 = 137,
+  CtrlF12 = 138,
+  AltF11 = 139,
+  AltF12 = 140,
+  CtrlUp = 141,
+  CtrlCentre = 143,
+  CtrlDown = 145,
+  CtrlInsert = 146,
+  CtrlDelete = 147,
+  AltHome = 151,
+  AltUp = 152,
+  AltPageUp = 153,
+  AltLeft = 155,
+  AltRight = 157,
+  AltEnd = 159,
+  AltDown = 160,
+  AltPageDown = 161,
+  AltInsert = 162,
+  AltDelete = 163,
 };
 
 constexpr int code(ScanCode scanCode) { return static_cast<int>(scanCode); }

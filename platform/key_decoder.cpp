@@ -100,12 +100,33 @@ Token scanSs3(std::string_view b, bool timedOut) {
   return swallow(end);
 }
 
+Token scanSequence(std::string_view b, bool timedOut) {
+  return b[1] == '[' ? scanCsi(b, timedOut) : scanSs3(b, timedOut);
+}
+
+// ESC before a sequence: Alt (Meta) with that key, as rxvt and xterm's
+// metaSendsEscape send it. A key without an Alt code of its own is Esc and
+// then the key.
+Token scanMetaPrefixed(std::string_view b, bool timedOut) {
+  const Token inner = scanSequence(b.substr(1), timedOut);
+  if (inner.kind == Token::Incomplete) return inner;
+  if (inner.kind == Token::Key && inner.key.size() == 2 && inner.key[0] == '\0')
+    if (const std::optional<int> alt = altFormOf(keyCode(inner.key)))
+      return keyToken(extendedKey(*alt), inner.length + 1);
+  return keyToken(std::string(1, kEsc), 1);
+}
+
 Token scanEscape(std::string_view b, bool timedOut) {
   if (b.size() == 1)
     return timedOut ? keyToken(std::string(1, kEsc), 1)
                     : incomplete(KeyDecoder::kEscapeTimeoutMs);
-  if (b[1] == '[') return scanCsi(b, timedOut);
-  if (b[1] == 'O') return scanSs3(b, timedOut);
+  if (b[1] == '[' || b[1] == 'O') return scanSequence(b, timedOut);
+  if (b[1] == kEsc) {
+    // Esc Esc may begin a Meta-prefixed sequence: it waits like a lone Esc.
+    if (b.size() == 2 && !timedOut) return incomplete(KeyDecoder::kEscapeTimeoutMs);
+    if (b.size() > 2 && (b[2] == '[' || b[2] == 'O'))
+      return scanMetaPrefixed(b, timedOut);
+  }
   if (b[1] != kEsc)
     if (std::optional<int> code = altScanCode(b[1]))
       return keyToken(extendedKey(*code), 2);
@@ -128,14 +149,14 @@ struct ControlByte {
   std::string_view key;
 };
 constexpr ControlByte kControlBytes[] = {
-    {'\n', "\r"},                  // Enter in some terminal modes
     {'\x7f', "\b"},                // Backspace on most terminals
     {'\0', std::string_view("\0\x03", 2)},  // Ctrl+Space, Ctrl+@: Ctrl+2
 };
 
 Token scanAscii(std::string_view b) {
   if (b[0] == '\r') {
-    // CR LF and CR NUL are one Enter (telnet-style line ends).
+    // CR LF and CR NUL are one Enter (telnet-style line ends). A lone LF
+    // is Ctrl+J, a key of its own.
     const bool pair = b.size() > 1 && (b[1] == '\n' || b[1] == '\0');
     return keyToken("\r", pair ? 2 : 1);
   }

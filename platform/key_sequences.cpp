@@ -8,9 +8,42 @@ namespace soundmenu {
 
 namespace {
 
+// The PC's codes for a key with Shift, Ctrl and Alt.
+struct ModifiedCodes {
+  ScanCode plain, shift, ctrl, alt;
+};
+using S = ScanCode;
+constexpr ModifiedCodes kModifiedCodes[] = {
+    {S::Up, S::Up, S::CtrlUp, S::AltUp},                          // Up
+    {S::Down, S::Down, S::CtrlDown, S::AltDown},                  // Down
+    {S::Left, S::Left, S::CtrlLeft, S::AltLeft},                  // Left
+    {S::Right, S::Right, S::CtrlRight, S::AltRight},              // Right
+    {S::Home, S::Home, S::CtrlHome, S::AltHome},                  // Home
+    {S::End, S::End, S::CtrlEnd, S::AltEnd},                      // End
+    {S::PageUp, S::PageUp, S::CtrlPageUp, S::AltPageUp},          // PgUp
+    {S::PageDown, S::PageDown, S::CtrlPageDown, S::AltPageDown},  // PgDn
+    {S::Insert, S::Insert, S::CtrlInsert, S::AltInsert},          // Ins
+    {S::Delete, S::Delete, S::CtrlDelete, S::AltDelete},          // Del
+    // Alt with a keypad key types a character by its code on a PC: no key.
+    {S::Centre, S::Centre, S::CtrlCentre, S::Centre},             // keypad 5
+    {S::F1, S::ShiftF1, S::CtrlF1, S::AltF1},                     // F1
+    {S::F2, S::ShiftF2, S::CtrlF2, S::AltF2},                     // F2
+    {S::F3, S::ShiftF3, S::CtrlF3, S::AltF3},                     // F3
+    {S::F4, S::ShiftF4, S::CtrlF4, S::AltF4},                     // F4
+    {S::F5, S::ShiftF5, S::CtrlF5, S::AltF5},                     // F5
+    {S::F6, S::ShiftF6, S::CtrlF6, S::AltF6},                     // F6
+    {S::F7, S::ShiftF7, S::CtrlF7, S::AltF7},                     // F7
+    {S::F8, S::ShiftF8, S::CtrlF8, S::AltF8},                     // F8
+    {S::F9, S::ShiftF9, S::CtrlF9, S::AltF9},                     // F9
+    {S::F10, S::ShiftF10, S::CtrlF10, S::AltF10},                 // F10
+    {S::F11, S::ShiftF11, S::CtrlF11, S::AltF11},                 // F11
+    {S::F12, S::ShiftF12, S::CtrlF12, S::AltF12},                 // F12
+};
+
 struct FinalKey {
   char final;
   ScanCode scanCode;
+  unsigned modifiers = 0;  // what the sequence itself says was held
 };
 
 // CSI sequences ended by a letter; parameters only carry modifiers.
@@ -28,10 +61,10 @@ constexpr FinalKey kCsiLetters[] = {
 
 // rxvt's CSI a..d, only without parameters (CSI ? ... c answers a query).
 constexpr FinalKey kCsiRxvtShifted[] = {
-    {'a', ScanCode::Up},  // Shift+Up
-    {'b', ScanCode::Down},  // Shift+Down
-    {'c', ScanCode::Right},  // Shift+Right
-    {'d', ScanCode::Left},  // Shift+Left
+    {'a', ScanCode::Up, kShift},  // Shift+Up
+    {'b', ScanCode::Down, kShift},  // Shift+Down
+    {'c', ScanCode::Right, kShift},  // Shift+Right
+    {'d', ScanCode::Left, kShift},  // Shift+Left
 };
 
 // CSI 1 ; m P..S: xterm's F1 to F4 with a modifier.
@@ -55,10 +88,10 @@ constexpr FinalKey kSs3Keys[] = {
     {'Q', ScanCode::F2},  // F2
     {'R', ScanCode::F3},  // F3
     {'S', ScanCode::F4},  // F4
-    {'a', ScanCode::Up},  // Ctrl+Up (rxvt)
-    {'b', ScanCode::Down},  // Ctrl+Down (rxvt)
-    {'c', ScanCode::Right},  // Ctrl+Right (rxvt)
-    {'d', ScanCode::Left},  // Ctrl+Left (rxvt)
+    {'a', ScanCode::Up, kCtrl},  // Ctrl+Up (rxvt)
+    {'b', ScanCode::Down, kCtrl},  // Ctrl+Down (rxvt)
+    {'c', ScanCode::Right, kCtrl},  // Ctrl+Right (rxvt)
+    {'d', ScanCode::Left, kCtrl},  // Ctrl+Left (rxvt)
 };
 
 // SS3 sequences of the keypad in application mode: the characters its keys
@@ -92,6 +125,7 @@ constexpr FinalCharacter kSs3Keypad[] = {
 struct NumberKey {
   int number;
   ScanCode scanCode;
+  unsigned modifiers = 0;
 };
 constexpr NumberKey kCsiNumbers[] = {
     {1, ScanCode::Home},    // Home (VT220, Linux console, tmux, screen)
@@ -112,8 +146,16 @@ constexpr NumberKey kCsiNumbers[] = {
     {19, ScanCode::F8},   // F8
     {20, ScanCode::F9},   // F9
     {21, ScanCode::F10},   // F10
-    {23, ScanCode::F11},  // F11
-    {24, ScanCode::F12},  // F12
+    {23, ScanCode::F11},  // F11; Shift+F1 on rxvt and the Linux console
+    {24, ScanCode::F12},  // F12; Shift+F2 there
+    {25, ScanCode::F3, kShift},   // Shift+F3 (rxvt, Linux console)
+    {26, ScanCode::F4, kShift},   // Shift+F4
+    {28, ScanCode::F5, kShift},   // Shift+F5
+    {29, ScanCode::F6, kShift},   // Shift+F6
+    {31, ScanCode::F7, kShift},   // Shift+F7
+    {32, ScanCode::F8, kShift},   // Shift+F8
+    {33, ScanCode::F9, kShift},   // Shift+F9
+    {34, ScanCode::F10, kShift},  // Shift+F10
 };
 constexpr int kPasteStart = 200;
 constexpr int kPasteEnd = 201;
@@ -155,60 +197,123 @@ constexpr AltRow kAltRows[] = {
     {"\t", "", 165},                   // Tab
 };
 
-SequenceMeaning key(ScanCode scanCode) {
-  return {SequenceMeaning::Key, extendedKey(scanCode)};
+SequenceMeaning key(ScanCode scanCode, unsigned modifiers = 0) {
+  return {SequenceMeaning::Key, extendedKey(withModifiers(scanCode, modifiers))};
 }
 
 template <typename Table>
-std::optional<ScanCode> lookUp(const Table& table, char final) {
+const FinalKey* lookUp(const Table& table, char final) {
   for (const FinalKey& row : table)
-    if (row.final == final) return row.scanCode;
-  return std::nullopt;
+    if (row.final == final) return &row;
+  return nullptr;
 }
 
-// The first parameter, -1 when it is empty or not a number.
-int firstNumber(std::string_view params) {
+// The numbers of a parameter string ("1;5"); -1 for one that is empty or
+// not a number.
+struct Params {
+  int first = -1;
+  int second = -1;
+  int last = -1;
+};
+
+int numberAt(std::string_view text) {
   int number = -1;
-  std::from_chars(params.data(), params.data() + params.size(), number);
-  return number;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), number);
+  return error == std::errc() && end == text.data() + text.size() ? number : -1;
+}
+
+Params parseParams(std::string_view params) {
+  Params p;
+  int index = 0;
+  for (;;) {
+    const std::size_t semicolon = params.find(';');
+    const int number = numberAt(params.substr(0, semicolon));
+    if (index == 0) p.first = number;
+    if (index == 1) p.second = number;
+    p.last = number;
+    if (semicolon == std::string_view::npos) break;
+    params.remove_prefix(semicolon + 1);
+    ++index;
+  }
+  return p;
+}
+
+// xterm's modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4, Meta 8.
+unsigned modifiersFrom(int parameter) {
+  return parameter >= 2 && parameter <= 16 ? static_cast<unsigned>(parameter - 1)
+                                           : 0;
 }
 
 bool isTildeFinal(char final) {
   return final == '~' || final == '$' || final == '^' || final == '@';
 }
 
-SequenceMeaning numberedKey(int number) {
+// rxvt tells Shift and Ctrl by the final of its numbered keys.
+unsigned rxvtModifiers(char final) {
+  if (final == '$') return kShift;
+  if (final == '^') return kCtrl;
+  if (final == '@') return kCtrl | kShift;
+  return 0;
+}
+
+SequenceMeaning numberedKey(int number, unsigned modifiers) {
   if (number == kPasteStart) return {SequenceMeaning::PasteStart, {}};
   if (number == kPasteEnd) return {SequenceMeaning::PasteEnd, {}};
   for (const NumberKey& row : kCsiNumbers)
-    if (row.number == number) return key(row.scanCode);
+    if (row.number == number) return key(row.scanCode, row.modifiers | modifiers);
   return {};
 }
 
 }  // namespace
 
+ScanCode withModifiers(ScanCode plain, unsigned modifiers) {
+  for (const ModifiedCodes& row : kModifiedCodes) {
+    if (row.plain != plain) continue;
+    if ((modifiers & (kAlt | kMeta)) != 0) return row.alt;
+    if ((modifiers & kCtrl) != 0) return row.ctrl;
+    if ((modifiers & kShift) != 0) return row.shift;
+  }
+  return plain;
+}
+
+std::optional<int> altFormOf(int scanCode) {
+  for (const ModifiedCodes& row : kModifiedCodes) {
+    if (row.alt == row.plain) continue;
+    for (const ScanCode form : {row.plain, row.shift, row.ctrl})
+      if (code(form) == scanCode) return code(row.alt);
+  }
+  return std::nullopt;
+}
+
 SequenceMeaning csiMeaning(std::string_view params, char final) {
   // A private prefix marks a report or a reply, never a key.
   if (!params.empty() && params.front() >= '<' && params.front() <= '?') return {};
-  if (isTildeFinal(final)) return numberedKey(firstNumber(params));
-  if (auto code = lookUp(kCsiLetters, final)) return key(*code);
+  const Params p = parseParams(params);
+  if (isTildeFinal(final))
+    return numberedKey(p.first, rxvtModifiers(final) | modifiersFrom(p.second));
+  if (const FinalKey* row = lookUp(kCsiLetters, final))
+    return key(row->scanCode, modifiersFrom(p.second));
   if (params.empty())
-    if (auto code = lookUp(kCsiRxvtShifted, final)) return key(*code);
-  const int first = firstNumber(params);
-  if (first == -1 || first == 1)
-    if (auto code = lookUp(kCsiFunctionLetters, final)) return key(*code);
+    if (const FinalKey* row = lookUp(kCsiRxvtShifted, final))
+      return key(row->scanCode, row->modifiers);
+  if (p.first == -1 || p.first == 1)
+    if (const FinalKey* row = lookUp(kCsiFunctionLetters, final))
+      return key(row->scanCode, modifiersFrom(p.second));
   return {};
 }
 
-SequenceMeaning ss3Meaning(std::string_view, char final) {
-  if (auto code = lookUp(kSs3Keys, final)) return key(*code);
+// Old xterms put the modifier alone before the final: ESC O 5 A.
+SequenceMeaning ss3Meaning(std::string_view params, char final) {
+  if (const FinalKey* row = lookUp(kSs3Keys, final))
+    return key(row->scanCode, row->modifiers | modifiersFrom(parseParams(params).last));
   for (const FinalCharacter& row : kSs3Keypad)
     if (row.final == final) return {SequenceMeaning::Key, std::string(1, row.character)};
   return {};
 }
 
 SequenceMeaning linuxConsoleMeaning(char final) {
-  if (auto code = lookUp(kLinuxConsoleKeys, final)) return key(*code);
+  if (const FinalKey* row = lookUp(kLinuxConsoleKeys, final)) return key(row->scanCode);
   return {};
 }
 

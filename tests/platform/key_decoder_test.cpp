@@ -60,7 +60,8 @@ TEST(KeyDecoder, SingleBytesGiveTheirDosKeys) {
       {"H", {"H"}},
       {" ", {" "}},
       {"\r", {kEnter}},             // Enter as CR
-      {"\n", {kEnter}},             // Enter as LF
+      {"\n", {"\n"}},              // Ctrl+J, not Enter
+      {"\n\r", {"\n", kEnter}},     // LF CR is no line end pair
       {"\r\n", {kEnter}},           // one Enter as CR LF
       {std::string("\r\0", 2), {kEnter}},  // one Enter as CR NUL
       {"\r\r", {kEnter, kEnter}},   // two Enters
@@ -89,11 +90,6 @@ TEST(KeyDecoder, XtermFamily) {
       {"\x1b[19~", {K(ScanCode::F8)}}, {"\x1b[20~", {K(ScanCode::F9)}}, {"\x1b[21~", {K(ScanCode::F10)}},
       {"\x1b[23~", {K(ScanCode::F11)}}, {"\x1b[24~", {K(ScanCode::F12)}},
       {"\x1b[Z", {K(ScanCode::ShiftTab)}},
-      // with modifiers: the plain key
-      {"\x1b[1;5A", {K(ScanCode::Up)}}, {"\x1b[1;2B", {K(ScanCode::Down)}}, {"\x1b[1;3D", {K(ScanCode::Left)}},
-      {"\x1b[1;5H", {K(ScanCode::Home)}}, {"\x1b[1;2P", {K(ScanCode::F1)}}, {"\x1b[1;5R", {K(ScanCode::F3)}},
-      {"\x1b[5;5~", {K(ScanCode::PageUp)}}, {"\x1b[3;3~", {K(ScanCode::Delete)}}, {"\x1b[15;2~", {K(ScanCode::F5)}},
-      {"\x1bO5A", {K(ScanCode::Up)}}, {"\x1bO2P", {K(ScanCode::F1)}},
   });
 }
 
@@ -113,8 +109,67 @@ TEST(KeyDecoder, RxvtFamily) {
       {"\x1b[11~", {K(ScanCode::F1)}}, {"\x1b[12~", {K(ScanCode::F2)}},
       {"\x1b[13~", {K(ScanCode::F3)}}, {"\x1b[14~", {K(ScanCode::F4)}},
       {"\x1b[a", {K(ScanCode::Up)}}, {"\x1b[b", {K(ScanCode::Down)}}, {"\x1b[c", {K(ScanCode::Right)}}, {"\x1b[d", {K(ScanCode::Left)}},
-      {"\x1bOa", {K(ScanCode::Up)}}, {"\x1bOb", {K(ScanCode::Down)}}, {"\x1bOc", {K(ScanCode::Right)}}, {"\x1bOd", {K(ScanCode::Left)}},
-      {"\x1b[2$", {K(ScanCode::Insert)}}, {"\x1b[7^", {K(ScanCode::Home)}}, {"\x1b[3@", {K(ScanCode::Delete)}},
+  });
+}
+
+// Ctrl and Alt with a cursor, editing or function key, and Shift with a
+// function key, have codes of their own on a PC; Shift with a cursor or
+// editing key gives the plain key's code, as a PC does.
+TEST(KeyDecoder, ModifiedKeysGiveThePcsOwnCodes) {
+  using S = ScanCode;
+  expectDecodes("xterm modifiers", {
+      {"\x1b[1;5A", {K(S::CtrlUp)}}, {"\x1b[1;5B", {K(S::CtrlDown)}},
+      {"\x1b[1;5D", {K(S::CtrlLeft)}}, {"\x1b[1;5C", {K(S::CtrlRight)}},
+      {"\x1b[1;5H", {K(S::CtrlHome)}}, {"\x1b[1;5F", {K(S::CtrlEnd)}},
+      {"\x1b[5;5~", {K(S::CtrlPageUp)}}, {"\x1b[6;5~", {K(S::CtrlPageDown)}},
+      {"\x1b[2;5~", {K(S::CtrlInsert)}}, {"\x1b[3;5~", {K(S::CtrlDelete)}},
+      {"\x1b[1;5E", {K(S::CtrlCentre)}},
+      {"\x1b[1;3A", {K(S::AltUp)}}, {"\x1b[1;3B", {K(S::AltDown)}},
+      {"\x1b[1;3D", {K(S::AltLeft)}}, {"\x1b[1;3C", {K(S::AltRight)}},
+      {"\x1b[1;3H", {K(S::AltHome)}}, {"\x1b[1;3F", {K(S::AltEnd)}},
+      {"\x1b[5;3~", {K(S::AltPageUp)}}, {"\x1b[6;3~", {K(S::AltPageDown)}},
+      {"\x1b[2;3~", {K(S::AltInsert)}}, {"\x1b[3;3~", {K(S::AltDelete)}},
+      {"\x1b[1;2P", {K(S::ShiftF1)}}, {"\x1b[1;5Q", {K(S::CtrlF2)}},
+      {"\x1b[1;3R", {K(S::AltF3)}}, {"\x1b[1;2S", {K(S::ShiftF4)}},
+      {"\x1b[15;5~", {K(S::CtrlF5)}}, {"\x1b[21;3~", {K(S::AltF10)}},
+      {"\x1b[23;2~", {K(S::ShiftF11)}}, {"\x1b[24;2~", {K(S::ShiftF12)}},
+      {"\x1b[23;5~", {K(S::CtrlF11)}}, {"\x1b[24;5~", {K(S::CtrlF12)}},
+      {"\x1b[23;3~", {K(S::AltF11)}}, {"\x1b[24;3~", {K(S::AltF12)}},
+      // Shift with a cursor or editing key: the plain key
+      {"\x1b[1;2A", {K(S::Up)}}, {"\x1b[1;2H", {K(S::Home)}},
+      {"\x1b[5;2~", {K(S::PageUp)}}, {"\x1b[3;2~", {K(S::Delete)}},
+      // Alt wins over Ctrl, Ctrl over Shift; Meta counts as Alt
+      {"\x1b[1;7A", {K(S::AltUp)}}, {"\x1b[1;6P", {K(S::CtrlF1)}},
+      {"\x1b[1;8D", {K(S::AltLeft)}}, {"\x1b[1;9B", {K(S::AltDown)}},
+      {"\x1b[1;4Q", {K(S::AltF2)}},
+      // old xterm: the modifier alone before the final
+      {"\x1bO5A", {K(S::CtrlUp)}}, {"\x1bO2P", {K(S::ShiftF1)}},
+      {"\x1bO3R", {K(S::AltF3)}},
+      // Shift+Tab has no other form
+      {"\x1b[1;5Z", {K(S::ShiftTab)}},
+  });
+  expectDecodes("rxvt modifiers", {
+      {"\x1bOa", {K(S::CtrlUp)}}, {"\x1bOb", {K(S::CtrlDown)}},
+      {"\x1bOc", {K(S::CtrlRight)}}, {"\x1bOd", {K(S::CtrlLeft)}},
+      {"\x1b[a", {K(S::Up)}}, {"\x1b[d", {K(S::Left)}},  // Shift: plain
+      {"\x1b[2$", {K(S::Insert)}}, {"\x1b[7^", {K(S::CtrlHome)}},
+      {"\x1b[3@", {K(S::CtrlDelete)}}, {"\x1b[5^", {K(S::CtrlPageUp)}},
+      {"\x1b[11^", {K(S::CtrlF1)}}, {"\x1b[13^", {K(S::CtrlF3)}},
+      {"\x1b[12$", {K(S::ShiftF2)}}, {"\x1b[23$", {K(S::ShiftF11)}},
+  });
+  expectDecodes("Linux console and rxvt: Shift+F3 to Shift+F10", {
+      {"\x1b[25~", {K(S::ShiftF3)}}, {"\x1b[26~", {K(S::ShiftF4)}},
+      {"\x1b[28~", {K(S::ShiftF5)}}, {"\x1b[29~", {K(S::ShiftF6)}},
+      {"\x1b[31~", {K(S::ShiftF7)}}, {"\x1b[32~", {K(S::ShiftF8)}},
+      {"\x1b[33~", {K(S::ShiftF9)}}, {"\x1b[34~", {K(S::ShiftF10)}},
+      {"\x1b[25^", {K(S::CtrlF3)}},
+  });
+  expectDecodes("Meta-prefixed", {
+      {"\x1b\x1b[A", {K(S::AltUp)}}, {"\x1b\x1bOB", {K(S::AltDown)}},
+      {"\x1b\x1b[5~", {K(S::AltPageUp)}}, {"\x1b\x1b[11~", {K(S::AltF1)}},
+      {"\x1b\x1bOP", {K(S::AltF1)}}, {"\x1b\x1b[1;5A", {K(S::AltUp)}},
+      {"\x1b\x1b[Z", {kEsc, K(S::ShiftTab)}},  // no Alt code: Esc, then the key
+      {"\x1b\x1bOM", {kEsc, kEnter}},
   });
 }
 
@@ -198,8 +253,9 @@ TEST(KeyDecoder, TimeoutsDecideWhatAnEscMeans) {
   const long e = KeyDecoder::kEscapeTimeoutMs;
   const long s = KeyDecoder::kSequenceTimeoutMs;
   const Case cases[] = {
-      {"Esc Esc: the first is Esc at once", {{"\x1b\x1b", 0}}, 0, {kEsc}},
-      {"Esc Esc: the second after its timeout", {{"\x1b\x1b", 0}}, e, {kEsc, kEsc}},
+      {"Esc Esc may begin Alt with a sequence", {{"\x1b\x1b", 0}}, e - 1, {}},
+      {"Esc Esc: two Escs after the timeout", {{"\x1b\x1b", 0}}, e, {kEsc, kEsc}},
+      {"Esc Esc then a letter: Esc, then Alt", {{"\x1b\x1bx", 0}}, 0, {kEsc, K(45)}},
       {"Esc then a letter in time is Alt", {{kEsc, 0}, {"x", e - 1}}, e - 1, {K(45)}},
       {"Esc then a letter too late is Esc and the letter", {{kEsc, 0}, {"x", e}}, e,
        {kEsc, "x"}},
