@@ -29,9 +29,18 @@ Step runStep(Context& ctx, Step step) {
 
 namespace {
 
+// The first failure, which the file list recovery point took, and then the
+// one that ended the program, when they differ: a full disk shows as the
+// play list line that did not fit, not only as the empty list after it.
+std::string failureReport(const State& s, const OperationFailed& failure) {
+  const std::string last = failure.what();
+  if (s.recoveredFailure.empty() || s.recoveredFailure == last) return "soundmenu: " + last;
+  return "soundmenu: " + s.recoveredFailure + "\nsoundmenu: then: " + last;
+}
+
 Step endWithFailure(Context& ctx, const OperationFailed& failure) {
   Platform& p = ctx.platform;
-  p.reportFailure(std::string("soundmenu: ") + failure.what());
+  p.reportFailure(failureReport(ctx.state, failure));
   // Closing keeps every play list line written so far in the file.
   ctx.state.batch.reset();
   if (p.consoleIsInteractive()) {
@@ -44,7 +53,7 @@ Step endWithFailure(Context& ctx, const OperationFailed& failure) {
 
 }  // namespace
 
-Step routeFailure(Context& ctx, const OperationFailed& failure) {
+Step routeFailure(Context& ctx, const OperationFailed& failure, Step failed) {
   State& s = ctx.state;
   const RecoveryPoint taken = s.armed;
   switch (taken) {
@@ -56,6 +65,9 @@ Step routeFailure(Context& ctx, const OperationFailed& failure) {
       ctx.screen().clear();
       return Step::SecondStage;
     case RecoveryPoint::FileList:
+      // In the second stage it is armed only for the presence check, whose
+      // failure is the usual first run in a directory, not a fault.
+      if (failed != Step::SecondStage) s.recoveredFailure = failure.what();
       s.armed = RecoveryPoint::None;
       return Step::Rebuild;
     case RecoveryPoint::None:
@@ -70,7 +82,7 @@ void runSteps(Context& ctx, Step first) {
     try {
       step = runStep(ctx, step);
     } catch (const OperationFailed& failure) {
-      step = routeFailure(ctx, failure);
+      step = routeFailure(ctx, failure, step);
     }
   }
 }

@@ -17,8 +17,9 @@ void runSteps(Context& ctx, Step first);
 // One step, by its name.
 Step runStep(Context& ctx, Step step);
 
-// Where control continues after `failure`, as the armed recovery point says;
-// Ended (with the report written and exit status 255) when none is armed.
-Step routeFailure(Context& ctx, const OperationFailed& failure);
+// Where control continues after `failure` in step `failed`, as the armed
+// recovery point says; Ended (with the report written and exit status 255)
+// when none is armed.
+Step routeFailure(Context& ctx, const OperationFailed& failure, Step failed = Step::Ended);
 
 }  // namespace soundmenu

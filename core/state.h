@@ -56,6 +56,10 @@ struct State {
   PlayMode playMode = PlayMode::Play;
 
   RecoveryPoint armed = RecoveryPoint::None;
+  // The failure that the file list recovery point took, but for the
+  // start-up's check for a missing file list: the report of a failure that
+  // ends the program names it first, as what went wrong to begin with.
+  std::string recoveredFailure;
   int exitStatus = 0;
 
   // Kept by the menu window between redraws; made on its first redraw.

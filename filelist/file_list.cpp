@@ -16,7 +16,7 @@ constexpr int kLastCountBeforeLimit = 4440;  // stop once the count exceeds it
 constexpr const char* kBlankEntry = "        ";
 
 void readNames(ReadStream& stream, State& s) {
-  TextLineReader reader(stream);
+  TextLineReader reader(stream, kFileListName);
   do {
     const std::string line = reader.readLine();
     if (!isSoundFileName(line)) continue;

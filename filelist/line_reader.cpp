@@ -37,7 +37,7 @@ int TextLineReader::peek() {
 bool TextLineReader::atEnd() { return peek() < 0; }
 
 std::string TextLineReader::readLine() {
-  if (atEnd()) throw OperationFailed("read past the end of the file");
+  if (atEnd()) throw OperationFailed("read past the end of " + name_);
   std::string line;
   for (int c = peek(); c >= 0; c = peek()) {
     take();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -14,7 +15,9 @@ namespace soundmenu {
 
 class TextLineReader {
  public:
-  explicit TextLineReader(ReadStream& stream) : stream_(stream) {}
+  // `name` names the file in the failure of a read past its end.
+  explicit TextLineReader(ReadStream& stream, std::string name = "the file")
+      : stream_(stream), name_(std::move(name)) {}
 
   // The next line, without its line end. Throws OperationFailed when no
   // data is left.
@@ -28,6 +31,7 @@ class TextLineReader {
   void take() { ++pos_; }
 
   ReadStream& stream_;
+  std::string name_;
   std::array<char, 8192> buffer_{};
   std::size_t pos_ = 0;
   std::size_t size_ = 0;

@@ -120,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   try {
     soundmenu::interpretCommandLine(host, line);
   } catch (const soundmenu::OperationFailed&) {
-    // Too long a line: refused before anything runs.
+    // Too long a line, refused before anything runs, or a redirection
+    // onto something that is no regular file.
   }
   scratch.check();
   return 0;

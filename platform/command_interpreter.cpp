@@ -179,8 +179,8 @@ class Run {
     // A quoted name is never a built-in: ECHO takes its text from the line.
     if (builtIn != nullptr && !lowerAscii(cmd.text).starts_with(builtIn->name))
       builtIn = nullptr;
-    if (builtIn == nullptr) {
-      if (std::optional<std::string> batchFile = batchFileNamed(cmd.words[0]))
+    if (builtIn == nullptr && endsWithBat(cmd.words[0])) {
+      if (std::optional<std::string> batchFile = host_.resolve(cmd.words[0]))
         return batchFile;
     }
     Streams streams;
@@ -192,11 +192,6 @@ class Run {
       startProgram(cmd, streams);
     }
     return std::nullopt;
-  }
-
-  std::optional<std::string> batchFileNamed(const std::string& word) {
-    if (endsWithBat(word)) return host_.resolve(word);
-    return host_.resolve(word + ".bat");
   }
 
   // The input is read before the output is created, so that a command

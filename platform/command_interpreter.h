@@ -3,9 +3,12 @@
 // CLS, DIR, ECHO, REM and SORT, runs batch files line by line, handles the
 // redirections < > >> and the NUL device, and starts every other command as
 // an outside program, directly with its words as arguments and never
-// through a shell. Everything it touches goes through an InterpreterHost,
-// so the same interpreter runs over real files and processes or over the
-// virtual platform's memory.
+// through a shell. A batch file runs only when the command names it with
+// its extension: a bare word is always a program found on PATH, so that a
+// "play.bat" in a directory of sounds never stands in for the player.
+// Everything it touches goes through an InterpreterHost, so the same
+// interpreter runs over real files and processes or over the virtual
+// platform's memory.
 #pragma once
 
 #include <optional>
@@ -56,7 +59,11 @@ class InterpreterHost {
   virtual std::optional<std::string> readFile(std::string_view name) = 0;
   /// Creates or truncates the file `name` as it stands on disk (resolved
   /// already, or a new name), or appends to it, creating it when missing,
-  /// and writes `bytes`; false when that cannot be done.
+  /// and writes `bytes`; false when that cannot be done. Throws
+  /// OperationFailed when something other than a regular file (a symbolic
+  /// link, a named pipe, a device, a directory) stands at the name: what
+  /// someone put there is never written through, and the command line
+  /// fails as a whole, naming the file and what it is.
   virtual bool writeFile(std::string_view name, std::string_view bytes,
                          bool append) = 0;
   /// Starts the program and waits until it ends. While it runs, a stop
@@ -74,7 +81,8 @@ class InterpreterHost {
 inline constexpr std::size_t kMaxCommandLine = 124;
 
 /// Runs `line` as one interpreter run and returns when it has ended.
-/// Throws OperationFailed when the line is longer than kMaxCommandLine.
+/// Throws OperationFailed when the line is longer than kMaxCommandLine, or
+/// when a redirection would write to something other than a regular file.
 /// Nothing a command does inside (a missing program or file, a failing
 /// program) is a failure: it leaves a message on the console instead.
 void interpretCommandLine(InterpreterHost& host, std::string_view line);

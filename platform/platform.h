@@ -93,8 +93,9 @@ class Platform {
   virtual void remove(std::string_view name) = 0;
 
   // --- the program's way out --------------------------------------------------
-  // Writes the failure report below what the screen shows; the backend keeps
-  // it to show again after the terminal is restored.
+  // Writes the failure report (one or more lines, each ended by "\n" but
+  // the last) below what the screen shows; the backend keeps it to show
+  // again after the terminal is restored.
   virtual void reportFailure(std::string_view report) = 0;
   // True when standard input and output are both the console.
   virtual bool consoleIsInteractive() = 0;

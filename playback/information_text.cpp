@@ -12,7 +12,7 @@ namespace {
 // A file without data fails at its first read, like a missing one.
 void showText(Context& ctx) {
   const std::unique_ptr<ReadStream> file = ctx.platform.openRead(kInformationTextName);
-  TextLineReader reader(*file);
+  TextLineReader reader(*file, kInformationTextName);
   Screen& screen = ctx.screen();
   screen.clear();
   do {

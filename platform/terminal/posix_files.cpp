@@ -78,9 +78,10 @@ std::unique_ptr<ReadStream> PosixFiles::openRead(std::string_view name) {
 std::unique_ptr<WriteStream> PosixFiles::openWrite(std::string_view name) {
   checkName("cannot create", name);
   const std::string onDisk = resolve(name).value_or(std::string(name));
-  const int fd = posix::openForWriting(posix::pathIn(directory_, onDisk), false);
-  if (fd < 0) fail("cannot create", name, -fd);
-  return std::make_unique<PosixWriteStream>(posix::Fd(fd), onDisk);
+  posix::WriteOpen file = posix::openForWriting(posix::pathIn(directory_, onDisk), false);
+  if (!file.opened())
+    throw OperationFailed("cannot create " + std::string(name) + ": " + file.reason());
+  return std::make_unique<PosixWriteStream>(std::move(file.fd), onDisk);
 }
 
 void PosixFiles::remove(std::string_view name) {

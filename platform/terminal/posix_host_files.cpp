@@ -1,5 +1,6 @@
 #include "platform/terminal/posix_host_files.h"
 
+#include "platform/platform.h"
 #include "platform/terminal/posix_io.h"
 
 namespace soundmenu {
@@ -32,8 +33,10 @@ bool PosixHostFiles::writeFile(std::string_view name, std::string_view bytes,
   // The interpreter has resolved the name already: looking again would
   // scan the directory a second time for every new file.
   if (!posix::staysInDirectory(name)) return false;
-  const posix::Fd fd(posix::openForWriting(pathOf(std::string(name)), append));
-  return fd.valid() && posix::writeAll(fd.get(), bytes) == 0;
+  const posix::WriteOpen file = posix::openForWriting(pathOf(std::string(name)), append);
+  if (file.kind != nullptr)
+    throw OperationFailed("cannot create " + std::string(name) + ": " + file.reason());
+  return file.opened() && posix::writeAll(file.fd.get(), bytes) == 0;
 }
 
 std::string PosixHostFiles::pathOf(const std::string& name) const {

@@ -19,6 +19,8 @@ class PosixHostFiles {
   std::vector<std::string> listDirectory() const;
   std::optional<std::string> resolve(std::string_view name) const;
   std::optional<std::string> readFile(std::string_view name) const;
+  // As InterpreterHost::writeFile: throws OperationFailed when something
+  // other than a regular file stands at the name.
   bool writeFile(std::string_view name, std::string_view bytes,
                  bool append) const;
   const std::string& directory() const { return files_.directory(); }

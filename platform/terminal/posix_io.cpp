@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -101,11 +102,59 @@ int openForReading(const std::string& path) {
   return owned.release();
 }
 
-int openForWriting(const std::string& path, bool append) {
-  const int mode = append ? O_APPEND : O_TRUNC;
-  const int fd = openFile(path, O_CREAT | O_WRONLY | O_NONBLOCK | mode, 0644);
-  if (fd >= 0) clearNonBlocking(fd);
-  return fd;
+namespace {
+
+// What a kind of file is called in a message; nullptr for a regular file.
+const char* notRegular(mode_t mode) {
+  if (S_ISREG(mode)) return nullptr;
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something other than a regular file";
+}
+
+WriteOpen refused(const char* kind) {
+  WriteOpen result;
+  result.kind = kind;
+  return result;
+}
+
+WriteOpen failed(int error) {
+  WriteOpen result;
+  result.error = error;
+  return result;
+}
+
+}  // namespace
+
+std::string WriteOpen::reason() const {
+  if (kind != nullptr) return std::string("it is ") + kind;
+  return std::strerror(error);
+}
+
+// Looked at before it is opened, so that a pipe or a device is never
+// opened at all; the open itself follows no link and truncates nothing,
+// and what it opened is looked at again, as the name may have changed in
+// between. Only then is a regular file truncated.
+WriteOpen openForWriting(const std::string& path, bool append) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (const char* kind = notRegular(st.st_mode)) return refused(kind);
+  }
+  const int flags = O_CREAT | O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY |
+                    (append ? O_APPEND : 0);
+  const int fd = openFile(path, flags, 0644);
+  if (fd == -ELOOP) return refused(notRegular(S_IFLNK));
+  if (fd < 0) return failed(-fd);
+  WriteOpen result;
+  result.fd = Fd(fd);
+  if (::fstat(fd, &st) != 0) return failed(errno);
+  if (const char* kind = notRegular(st.st_mode)) return refused(kind);
+  if (!append && st.st_size != 0 && ::ftruncate(fd, 0) != 0) return failed(errno);
+  clearNonBlocking(fd);
+  return result;
 }
 
 int writeAll(int fd, std::string_view bytes) {

@@ -53,9 +53,21 @@ int openFile(const std::string& path, int flags, int mode = 0644);
 // is refused); the descriptor or -errno.
 int openForReading(const std::string& path);
 
-// Created or truncated, or appended to (created when missing); the
-// descriptor or -errno. A named pipe without a reader is refused.
-int openForWriting(const std::string& path, bool append);
+// A file opened for writing, or why it was not.
+struct WriteOpen {
+  Fd fd;                        // valid when opened
+  int error = 0;                // the errno value of a failed open
+  const char* kind = nullptr;   // what stands there instead of a regular file
+  bool opened() const { return fd.valid(); }
+  // Why it was not opened: "it is a symbolic link", or the system's words.
+  std::string reason() const;
+};
+
+// Created or truncated, or appended to (created when missing). Only a
+// regular file of the directory itself is ever written: a symbolic link
+// (even one that points nowhere), a named pipe, a device or a directory
+// in its place is refused, and left as it was, byte for byte.
+WriteOpen openForWriting(const std::string& path, bool append);
 
 // Writes all of `bytes`, partial writes and interruptions retried; 0 or
 // the errno value of the failure.

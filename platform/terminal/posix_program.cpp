@@ -105,7 +105,7 @@ bool openOutput(const ProgramStream& output, const std::string& directory,
       s.output = openNull(O_WRONLY);
       return true;
     case ProgramStream::Kind::File:
-      s.output = Fd(openForWriting(pathIn(directory, output.name), true));
+      s.output = std::move(openForWriting(pathIn(directory, output.name), true).fd);
       return s.output.valid();
   }
   return false;

@@ -13,6 +13,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace soundmenu {
 
 namespace {
@@ -67,6 +69,17 @@ std::string printable(std::string_view text) {
     out += (u < 32 || u == 127) ? '?' : c;
   }
   return out;
+}
+
+// The lines of a failure report, each without its "\n".
+std::vector<std::string> reportLines(std::string_view report) {
+  std::vector<std::string> lines;
+  while (!report.empty()) {
+    const std::size_t end = std::min(report.find('\n'), report.size());
+    lines.emplace_back(report.substr(0, end));
+    report.remove_prefix(std::min(end + 1, report.size()));
+  }
+  return lines;
 }
 
 // The terminal's settings as they were when it was made, put back when it
@@ -126,7 +139,7 @@ void TerminalPlatform::restore() {
   if (restored_) return;
   restored_ = true;
   modes_.restore();
-  if (!keptReport_.empty()) send(printable(keptReport_) + "\r\n");
+  for (const std::string& line : reportLines(keptReport_)) send(printable(line) + "\r\n");
 }
 
 // --- screen and console -----------------------------------------------------------
@@ -190,7 +203,7 @@ void TerminalPlatform::openConsole() {
 void TerminalPlatform::reportFailure(std::string_view report) {
   keptReport_ = report;
   screen_.writeConsole("", true);
-  screen_.writeConsole(report, true);
+  for (const std::string& line : reportLines(report)) screen_.writeConsole(line, true);
   present();
 }
 

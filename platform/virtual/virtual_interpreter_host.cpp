@@ -1,5 +1,6 @@
 #include "platform/virtual/virtual_interpreter_host.h"
 
+#include "platform/platform.h"
 #include "platform/program_output.h"
 #include "text/ascii.h"
 
@@ -27,6 +28,8 @@ bool VirtualInterpreterHost::writeFile(std::string_view name,
                                        std::string_view bytes, bool append) {
   const std::optional<std::string> onDisk = resolve(name);
   const bool creates = !append || !onDisk;
+  if (p_.links.count(lowerAscii(name)) != 0)
+    throw OperationFailed("cannot create " + std::string(name) + ": it is a symbolic link");
   if (p_.readOnly) return false;
   if (creates && p_.failCreate.count(lowerAscii(name)) != 0) return false;
   if (p_.diskFreeBytes) {

@@ -252,6 +252,8 @@ std::unique_ptr<ReadStream> VirtualPlatform::openRead(std::string_view name) {
 }
 
 std::unique_ptr<WriteStream> VirtualPlatform::openWrite(std::string_view name) {
+  if (links.count(lowerAscii(name)) != 0)
+    throw OperationFailed("cannot create " + std::string(name) + ": it is a symbolic link");
   if (readOnly || failCreate.count(lowerAscii(name)) != 0)
     throw OperationFailed("cannot create " + std::string(name));
   std::string key(name);
@@ -285,7 +287,12 @@ void VirtualPlatform::remove(std::string_view name) {
 void VirtualPlatform::reportFailure(std::string_view report) {
   reports.emplace_back(report);
   screen_.writeConsole("", true);
-  screen_.writeConsole(report, true);
+  for (std::string_view rest = report;;) {
+    const std::size_t end = rest.find('\n');
+    screen_.writeConsole(rest.substr(0, end), true);
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
 }
 
 }  // namespace soundmenu

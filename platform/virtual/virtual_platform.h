@@ -49,6 +49,10 @@ class VirtualPlatform : public Platform {
   std::set<std::string> failOpenRead;        // lower-cased names
   std::set<std::string> failCreate;          // lower-cased names
   std::set<std::string> failRemove;          // lower-cased names
+  // Lower-cased names that stand as symbolic links planted by someone
+  // else: read through (as the entry of `files`, if any), never created or
+  // written; creating one fails, saying what it is.
+  std::set<std::string> links;
   bool readOnly = false;       // every create and remove fails
   std::optional<std::size_t> diskFreeBytes;  // writes past this fail
   bool hasFile(std::string_view name) const;

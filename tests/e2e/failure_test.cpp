@@ -28,11 +28,10 @@ TEST(Failure, EndsWithStatus255AndAReportLeftOnTheTerminal) {
     const char* directory;  // made where the program wants a file
     const char* report;
   } cases[] = {
-      // "dir /b > a.fls" cannot write it, "sort" cannot read it, and the
-      // rebuild's last step cannot delete it.
-      {"a.fls", "soundmenu: cannot delete a.fls: Is a directory"},
+      // "dir /b > a.fls" will not write to anything but a regular file.
+      {"a.fls", "soundmenu: cannot create a.fls: it is a directory"},
       // The presence check fails, and so does the rebuild's first step.
-      {"all.fls", "soundmenu: cannot create all.fls: Is a directory"},
+      {"all.fls", "soundmenu: cannot create all.fls: it is a directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.directory);

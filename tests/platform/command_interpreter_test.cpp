@@ -122,8 +122,8 @@ TEST_F(Interpreter, DirLeavesOutNamesThatALineCannotHold) {
 
 const std::string kPlayList = dosLines({"@echo off", "play a.wav > nul", "play b.wav > nul"});
 
-TEST_F(Interpreter, ABatchFileRunsItsLinesInOrderWithOrWithoutItsExtension) {
-  for (const char* line : {"kelotemp.bat", "KELOTEMP.BAT", "kelotemp", "Kelotemp", "@kelotemp"}) {
+TEST_F(Interpreter, ABatchFileRunsItsLinesInOrderWhenNamedWithItsExtension) {
+  for (const char* line : {"kelotemp.bat", "KELOTEMP.BAT", "@kelotemp.bat"}) {
     for (const char* onDisk : {"kelotemp.bat", "KELOTEMP.BAT"}) {
       VirtualPlatform fresh;
       fresh.files[onDisk] = kPlayList;
@@ -135,15 +135,30 @@ TEST_F(Interpreter, ABatchFileRunsItsLinesInOrderWithOrWithoutItsExtension) {
   }
 }
 
+// A batch file of the directory never stands in for a program: a player
+// set-up's test sound and every play list line reach the player on PATH.
+TEST_F(Interpreter, ABareWordIsAProgramEvenBesideABatchFileOfItsName) {
+  for (const char* onDisk : {"play.bat", "PLAY.BAT", "Play.Bat"}) {
+    VirtualPlatform fresh;
+    fresh.files[onDisk] = dosLines({"@echo off", "planted aha.wav"});
+    fresh.files["kelotemp.bat"] = dosLines({"@echo off", "play b.wav > nul"});
+    fresh.runCommandLine("play aha.wav > nul");
+    fresh.runCommandLine("kelotemp.bat");
+    fresh.runCommandLine("@play");
+    EXPECT_EQ(fresh.spawned, (std::vector<Argv>{{"play", "aha.wav"}, {"play", "b.wav"}, {"play"}}))
+        << onDisk;
+  }
+}
+
 TEST_F(Interpreter, EchoShowsEachBatchLineUntilEchoOff) {
   p.files["list.bat"] = "play a.wav\r\n\r\n@play quiet.wav\r\necho off\r\nplay b.wav\n";
-  p.runCommandLine("list");
+  p.runCommandLine("list.bat");
   EXPECT_EQ(p.consoleOutput, (std::vector<std::string>{"> play a.wav\r\n", "> echo off\r\n"}));
   EXPECT_EQ(p.spawned.size(), 3u);
 }
 
 TEST_F(Interpreter, ABatchFileNamedInABatchFileTakesItsPlace) {
-  p.files["a.bat"] = dosLines({"@echo off", "play 1.wav", "b", "play never.wav"});
+  p.files["a.bat"] = dosLines({"@echo off", "play 1.wav", "b.bat", "play never.wav"});
   p.files["b.bat"] = dosLines({"play 2.wav"});
   p.runCommandLine("a.bat");
   EXPECT_EQ(p.spawned, (std::vector<Argv>{{"play", "1.wav"}, {"play", "2.wav"}}));
@@ -266,6 +281,27 @@ TEST_F(Interpreter, ARedirectionThatCannotBeOpenedSkipsItsCommandWithAMessage) {
     if (std::string_view(c.what) != "disk full") {
       EXPECT_EQ(fresh.files, filesBefore) << c.what;
     }
+  }
+}
+
+// Someone else's link in place of an output file is never written through:
+// the whole command line fails, naming the file and what it is, and what
+// the link stands for keeps its bytes.
+TEST_F(Interpreter, ARedirectionOntoALinkFailsTheCommandLine) {
+  for (const char* line : {"dir /b > a.fls", "sort <in.fls >A.FLS", "play x.wav >> a.fls",
+                           "@echo off > a.fls"}) {
+    VirtualPlatform fresh;
+    fresh.files = {{"a.fls", "someone's file\r\n"}, {"in.fls", "b\r\na\r\n"}};
+    fresh.links.insert("a.fls");
+    const auto filesBefore = fresh.files;
+    try {
+      fresh.runCommandLine(line);
+      ADD_FAILURE() << line << " ran";
+    } catch (const OperationFailed& failure) {
+      EXPECT_STREQ(failure.what(), "cannot create a.fls: it is a symbolic link") << line;
+    }
+    EXPECT_EQ(fresh.files, filesBefore) << line;
+    EXPECT_TRUE(fresh.spawned.empty()) << line;
   }
 }
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "tests/support/temp_directory.h"
 
@@ -62,6 +65,28 @@ TEST_F(PosixFilesTest, RemoveDeletesTheFileInAnyCase) {
   EXPECT_FALSE(dir.has("A.FLS"));
 }
 
+// A limit on the size of files this process writes while the object
+// lives; a write past it fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = SIG_DFL;
+};
+
 struct FailureCase {
   const char* what;
   void (*arrange)(const TempDirectory&);
@@ -81,9 +106,12 @@ TEST_F(PosixFilesTest, EveryFailureIsAnOperationFailure) {
       {"writing onto a directory",
        [](const TempDirectory& d) { ::mkdir((d / "x.bat").c_str(), 0755); },
        [](PosixFiles& f) { f.openWrite("x.bat"); }},
-      {"a full disk",
-       [](const TempDirectory& d) { (void)::symlink("/dev/full", (d / "x.bat").c_str()); },
-       [](PosixFiles& f) { f.openWrite("x.bat")->writeLine("@echo off"); }},
+      {"a write past the file size limit, as on a full disk", [](const TempDirectory&) {},
+       [](PosixFiles& f) {
+         const std::unique_ptr<WriteStream> batch = f.openWrite("x.bat");
+         const FileSizeLimit limit(4);
+         batch->writeLine("@echo off");
+       }},
       {"deleting a missing file", [](const TempDirectory&) {},
        [](PosixFiles& f) { f.remove("a.fls"); }},
       {"deleting a directory", [](const TempDirectory& d) { ::mkdir((d / "a.fls").c_str(), 0755); },
@@ -95,6 +123,67 @@ TEST_F(PosixFilesTest, EveryFailureIsAnOperationFailure) {
     c.arrange(fresh);
     EXPECT_THROW(c.act(freshFiles), OperationFailed) << c.what;
   }
+}
+
+struct PlantedCase {
+  const char* what;
+  void (*plant)(const TempDirectory& d, const std::string& outside);
+  const char* why;
+};
+
+// Something other than a regular file where the program writes one of its
+// own files: the create fails and says why, and whatever the name stands
+// for keeps its bytes (a link's target is neither written nor made).
+TEST_F(PosixFilesTest, OnlyARegularFileOfTheDirectoryIsEverWritten) {
+  const PlantedCase cases[] = {
+      {"a link to a file outside",
+       [](const TempDirectory& d, const std::string& outside) {
+         (void)::symlink(outside.c_str(), (d / "kelotemp.bat").c_str());
+       },
+       "it is a symbolic link"},
+      {"a link to a missing path outside",
+       [](const TempDirectory& d, const std::string& outside) {
+         (void)::symlink((outside + ".new").c_str(), (d / "kelotemp.bat").c_str());
+       },
+       "it is a symbolic link"},
+      {"a link in another case",
+       [](const TempDirectory& d, const std::string& outside) {
+         (void)::symlink(outside.c_str(), (d / "KELOTEMP.BAT").c_str());
+       },
+       "it is a symbolic link"},
+      {"a named pipe",
+       [](const TempDirectory& d, const std::string&) {
+         ::mkfifo((d / "kelotemp.bat").c_str(), 0644);
+       },
+       "it is a named pipe"},
+      {"a directory",
+       [](const TempDirectory& d, const std::string&) {
+         ::mkdir((d / "kelotemp.bat").c_str(), 0755);
+       },
+       "it is a directory"},
+  };
+  for (const PlantedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDirectory fresh, elsewhere;
+    elsewhere.write("bashrc", "someone's own lines\n");
+    c.plant(fresh, elsewhere / "bashrc");
+    PosixFiles freshFiles(fresh.path());
+    try {
+      freshFiles.openWrite("kelotemp.bat")->writeLine("@echo off");
+      ADD_FAILURE() << "written";
+    } catch (const OperationFailed& failure) {
+      EXPECT_EQ(std::string(failure.what()), std::string("cannot create kelotemp.bat: ") + c.why);
+    }
+    EXPECT_EQ(elsewhere.read("bashrc"), "someone's own lines\n");
+    EXPECT_FALSE(elsewhere.has("bashrc.new"));
+  }
+}
+
+TEST_F(PosixFilesTest, AFileIsStillReadThroughALink) {
+  TempDirectory elsewhere;
+  elsewhere.write("mine.cfg", "play -q\r\n");
+  ASSERT_EQ(::symlink((elsewhere / "mine.cfg").c_str(), (dir / "tarnevol.cfg").c_str()), 0);
+  EXPECT_EQ(readAll(*files.openRead("tarnevol.cfg")), "play -q\r\n");
 }
 
 TEST_F(PosixFilesTest, ANameThatWouldLeaveTheDirectoryIsRefused) {

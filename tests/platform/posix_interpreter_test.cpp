@@ -89,7 +89,7 @@ TEST_F(PosixInterpreterTest, DirAndSortBuildTheFileList) {
 
 TEST_F(PosixInterpreterTest, ABatchFileRunsItsPlayerLinesInOrder) {
   dir.write("KELOTEMP.BAT", "@echo off\r\nrec a.wav > nul\r\nrec \"my song.wav\" > nul\r\n");
-  for (const char* line : {"kelotemp.bat", "Kelotemp"}) {
+  for (const char* line : {"kelotemp.bat", "Kelotemp.Bat"}) {
     ::unlink((bin / "log").c_str());
     interpreter.run(line);
     EXPECT_EQ(log(), "[a.wav]\n[my song.wav]\n") << line;

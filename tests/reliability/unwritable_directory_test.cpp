@@ -93,11 +93,13 @@ TEST(UnwritableDirectory, TheRebuildThatCannotWriteEndsWith255AndItsReport) {
       ASSERT_TRUE(settlesOn(t, "bell"));
       t.send(keys::kEnter);
     }
-    // Only the rebuild's failure is reported: the recovery point took the
-    // one of "kelotemp.bat" without a word.
-    const std::string report = "soundmenu: cannot create all.fls: Read-only file system";
+    // The recovery point took the failure of "kelotemp.bat" without a
+    // word, but the report names it first: it is what went wrong.
+    const std::string report =
+        c.hasFileList ? "soundmenu: cannot create kelotemp.bat: Read-only file system\n"
+                        "soundmenu: then: cannot create all.fls: Read-only file system"
+                      : "soundmenu: cannot create all.fls: Read-only file system";
     ASSERT_TRUE(t.waitFor([&](const PtyTerminal& s) { return shows(s, report); })) << t.dump();
-    EXPECT_FALSE(shows(t, "kelotemp.bat"));
     ASSERT_TRUE(t.waitUntilAsleep());
     EXPECT_TRUE(t.running()) << "it waits for a key before it ends";
     t.send("x");

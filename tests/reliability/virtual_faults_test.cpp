@@ -40,7 +40,8 @@ TEST(ReadOnlyDirectory, WithoutAFileListTheStartUpRebuildEndsTheProgram) {
   p.readOnly = true;
   EXPECT_EQ(runWholeProgram(p), 255);
   ASSERT_EQ(p.reports.size(), 1u);
-  EXPECT_NE(p.reports[0].find("cannot create all.fls"), std::string::npos) << p.reports[0];
+  // The missing file list is the usual first start, not part of the report.
+  EXPECT_EQ(p.reports[0], "soundmenu: cannot create all.fls");
   EXPECT_EQ(p.commandLines, std::vector<std::string>{"cls"});
 }
 
@@ -94,7 +95,59 @@ TEST(FullDisk, KeepsEveryLineWrittenBeforeItFilled) {
   typeKeys(p, {"b", "\r", "g", "\r", "h", "\r"});
   EXPECT_EQ(runWholeProgram(p), 255);
   EXPECT_EQ(p.files["kelotemp.bat"], "@echo off\r\nplay bell.wav > nul\r\nplay gong.wav > nul\r\n");
-  EXPECT_EQ(p.reports.size(), 1u);
+  ASSERT_EQ(p.reports.size(), 1u);
+  // The line that did not fit, which the rebuild took silently, comes
+  // first; then the empty file list that the full disk left.
+  EXPECT_EQ(p.reports[0],
+            "soundmenu: disk full writing kelotemp.bat\n"
+            "soundmenu: then: read past the end of all.fls");
+}
+
+struct PlantedLink {
+  const char* name;     // the program's own file, a link someone planted
+  const char* command;  // the command line text
+  std::initializer_list<std::string> keys;
+};
+
+// Each link is a create that fails: the recovery point armed at the time
+// takes it, and when none is left the report names the file and what it
+// is. What the link stands for is never written.
+TEST(PlantedLinks, EachIsAFailedCreateRoutedLikeAnyOther) {
+  const PlantedLink cases[] = {
+      // Read as missing, so the set-up runs, and its write has no recovery.
+      {"tarnevol.cfg", "", {"1", "y"}},
+      // The first choice rebuilds the list, the second ends the program.
+      {"kelotemp.bat", "", {"g", "\r", "g", "\r"}},
+      // Made by the rebuild: the first failure rebuilds again.
+      {"all.fls", "/n", {}},
+      {"a.fls", "/n", {}},
+  };
+  for (const PlantedLink& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualPlatform p;
+    p.files = {{"GONG.WAV", ""}, {"aha.wav", ""}, {"dorvix.wav", ""}};
+    if (std::string(c.name) != "tarnevol.cfg") p.files["tarnevol.cfg"] = "play\r\n";
+    p.files["all.fls"] = "GONG.WAV\r\n";
+    if (std::string(c.name) != "tarnevol.cfg") p.files[c.name] = "someone's own lines\r\n";
+    p.links.insert(c.name);
+    typeKeys(p, c.keys);
+    const auto untouched = p.files.find(c.name) != p.files.end() ? p.files[c.name] : "";
+    int status = -1;
+    try {
+      status = runProgram(p, c.command);
+    } catch (const ScriptEnded&) {
+      ADD_FAILURE() << "the program waits for more keys";
+    }
+    EXPECT_EQ(status, 255);
+    EXPECT_EQ(p.reports,
+              std::vector<std::string>{"soundmenu: cannot create " + std::string(c.name) +
+                                       ": it is a symbolic link"});
+    if (std::string(c.name) == "tarnevol.cfg") {
+      EXPECT_FALSE(p.hasFile("tarnevol.cfg"));
+    } else {
+      EXPECT_EQ(p.files[c.name], untouched);
+    }
+  }
 }
 
 }  // namespace
