@@ -1,11 +1,14 @@
 // The program's entry: the arguments become the command line text, the
 // terminal backend is taken over for the run and given back at the end.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
 
 #include "app/program.h"
+#include "platform/terminal/posix_directory_lock.h"
 #include "platform/terminal/terminal_platform.h"
 
 namespace {
@@ -60,17 +63,28 @@ std::string commandTail(int argc, char** argv) {
   return tail;
 }
 
-int print(std::string_view text) {
+// A text that does not reach standard output (a full disk, a closed pipe)
+// is a failure: the caller must not take it for the help it asked for.
+int print(std::string_view text, const char* what) {
   std::fwrite(text.data(), 1, text.size(), stdout);
-  return 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "soundmenu: cannot write the %s: %s\n", what, std::strerror(errno));
+  return 255;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string_view first = argc > 1 ? argv[1] : "";
-  if (first == "--help") return print(kUsage);
-  if (first == "--version") return print(kVersion);
+  if (first == "--help") return print(kUsage, "help text");
+  if (first == "--version") return print(kVersion, "version");
+  // Before anything is touched: a second copy in the same directory would
+  // mix its play list and file list with this one's.
+  const soundmenu::DirectoryLock lock(".");
+  if (!lock.held()) {
+    std::fprintf(stderr, "soundmenu: %s\n", lock.refusal().c_str());
+    return 255;
+  }
   try {
     soundmenu::TerminalPlatform platform;
     const int status = soundmenu::runProgram(platform, commandTail(argc, argv));

@@ -1,0 +1,52 @@
+// One copy of the program per directory: an exclusive flock() on the
+// directory itself, held for the whole run. No file is made for it, and
+// the system lets go of it on every way out (a crash or a kill included),
+// so it is never stale. Its descriptor is closed in every program started,
+// so a player that outlives the program does not keep the directory.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal/posix_io.h"
+
+namespace soundmenu {
+
+class DirectoryLock {
+ public:
+  // Tries to take the lock on `directory`, without waiting.
+  explicit DirectoryLock(const std::string& directory);
+
+  // False when another process holds the directory. A directory that
+  // cannot be locked at all (a file system without locks) stops nothing.
+  bool held() const { return !busy_; }
+  // The process that holds it, when another does and the system tells.
+  std::optional<pid_t> holder() const { return holder_; }
+  // "another soundmenu is using this directory (process N)", the number
+  // left out when it cannot be found.
+  std::string refusal() const;
+
+ private:
+  posix::Fd fd_;
+  bool busy_ = false;
+  std::optional<pid_t> holder_;
+};
+
+// A flock() that a process holds, as /proc/locks shows it.
+struct HeldFlock {
+  pid_t pid = 0;
+  unsigned major = 0, minor = 0;  // the device of the file system
+  unsigned long inode = 0;
+  bool operator==(const HeldFlock&) const = default;
+};
+
+// The flock()s held, from the text of /proc/locks. Processes that only
+// wait for one hold none, and neither does one this process cannot see
+// (shown with the id 0); other kinds of lock are left out.
+std::vector<HeldFlock> heldFlocks(std::string_view procLocks);
+
+}  // namespace soundmenu
