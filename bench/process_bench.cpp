@@ -30,15 +30,18 @@
 
 #include "bench/process_fixture.h"
 #include "bench/process_proc.h"
-#include "bench/process_pty.h"
 #include "bench/process_sort.h"
 #include "bench/process_stats.h"
+#include "tests/harness/pty_terminal.h"
 
 namespace soundmenu::bench {
 
 namespace {
 
 using namespace std::chrono_literals;
+using harness::Clock;
+using harness::PtyOptions;
+using harness::PtyTerminal;
 
 constexpr auto kStartDeadline = 10s;
 // Longer than the pacing pause (0.3 s) with room for a busy machine.
@@ -83,16 +86,16 @@ Options parseOptions(int argc, char** argv) {
 }
 
 // Row `row` shows `name` from column 10 (blanks for a blank entry).
-bool showsEntry(const ProcessPty& t, int row, const std::string& name) {
-  const std::string text = t.rowText(row).substr(9);
+bool showsEntry(const PtyTerminal& t, int row, const std::string& name) {
+  const std::string text = t.textAt(row, 10, t.columns() - 9);
   if (name.empty()) return text.starts_with("        ");
   return text.starts_with(name) && text[name.size()] == ' ';
 }
 
 // The menu with entry `cursor` on top, every row drawn, the cursor shown
 // where a screen reader expects it.
-ProcessPty::Predicate menuAt(const SoundDirectory& dir, int cursor) {
-  return [&dir, cursor](const ProcessPty& t) {
+PtyTerminal::Predicate menuAt(const SoundDirectory& dir, int cursor) {
+  return [&dir, cursor](const PtyTerminal& t) {
     return t.cursorVisible() && t.cursor() == std::make_pair(2, 10) &&
            showsEntry(t, 2, dir.shownEntry(cursor)) &&
            showsEntry(t, 24, dir.shownEntry(cursor + kMenuRows - 1));
@@ -100,7 +103,7 @@ ProcessPty::Predicate menuAt(const SoundDirectory& dir, int cursor) {
 }
 
 // What the terminal shows, for a report of a picture that did not come.
-std::string describe(const ProcessPty& t) {
+std::string describe(const PtyTerminal& t) {
   const auto [row, column] = t.cursor();
   std::string text = "cursor at " + std::to_string(row) + "," + std::to_string(column) +
                      (t.cursorVisible() ? ", shown" : ", hidden") + "; the screen:\n";
@@ -108,44 +111,47 @@ std::string describe(const ProcessPty& t) {
   return text;
 }
 
-std::size_t bytesSince(const ProcessPty& t, std::size_t firstChunk) {
-  std::size_t bytes = 0;
-  for (std::size_t i = firstChunk; i < t.chunks().size(); ++i) bytes += t.chunks()[i].bytes;
-  return bytes;
+
+// The program started in the sound directory, without a joystick whatever
+// the machine has.
+PtyOptions programIn(const Options& o, const SoundDirectory& dir) {
+  PtyOptions options;
+  options.argv = {o.binary};
+  options.workingDirectory = dir.path();
+  options.environment = {{"SOUNDMENU_JOYSTICK", (dir.path() / "no-joystick").string()}};
+  return options;
 }
 
 class Session {
  public:
   Session(const Options& o, const SoundDirectory& dir)
       : dir_(dir),
-        pty_({o.binary}, dir.path(),
-             {{"TERM", "xterm-256color"},
-              // No joystick, whatever the machine has.
-              {"SOUNDMENU_JOYSTICK", (dir.path() / "no-joystick").string()}}) {}
+        pty_(programIn(o, dir)) {}
 
-  ProcessPty& pty() { return pty_; }
+  PtyTerminal& pty() { return pty_; }
 
   // Milliseconds from the fork to the chunk that completed the first frame.
   double waitForFirstFrame() {
-    if (!pty_.readUntil(menuAt(dir_, 1), Clock::now() + kStartDeadline))
+    if (!pty_.waitFor(menuAt(dir_, 1), kStartDeadline))
       throw std::runtime_error("no menu frame within the deadline: " + describe(pty_));
-    return msBetween(pty_.started(), pty_.chunks().back().at);
+    return msBetween(pty_.started(), pty_.lastReceived());
   }
 
   // Home, then Enter on Exit; the program must end with status 0.
   void exitFromMenu(bool onExitAlready) {
     if (!onExitAlready) {
       pty_.pressKey(VTERM_KEY_HOME);
-      pty_.readFor(pty_.lastSent() + kAfterKey);
+      pty_.pumpFor(pty_.lastSent() + kAfterKey - Clock::now());
     }
     pty_.pressKey(VTERM_KEY_ENTER);
-    const int status = pty_.waitForExit(Clock::now() + kStartDeadline);
-    if (status != 0) throw std::runtime_error("exit status " + std::to_string(status));
+    if (!pty_.waitForExit(kStartDeadline)) throw std::runtime_error("the program did not end");
+    if (pty_.exitStatus() != 0)
+      throw std::runtime_error("exit status " + std::to_string(*pty_.exitStatus()));
   }
 
  private:
   const SoundDirectory& dir_;
-  ProcessPty pty_;
+  PtyTerminal pty_;
 };
 
 // One key of the measured sequence and the cursor it leads to.
@@ -213,45 +219,44 @@ void runRebuildStart(const Options& o, const SoundDirectory& dir, Figures& f) {
   if (!dir.hasFileList()) throw std::runtime_error("the rebuild left no all.fls");
 }
 
-void measureIdle(ProcessPty& t, double seconds, Figures& f) {
-  t.readFor(Clock::now() + kAfterKey);  // the first frame's pause is over
-  const std::size_t first = t.chunks().size();
+void measureIdle(PtyTerminal& t, double seconds, Figures& f) {
+  t.pumpFor(kAfterKey);  // the first frame's pause is over
+  const std::size_t first = t.output().size();
   const ProcessReading before = readProcess(t.pid());
-  t.readFor(Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                               std::chrono::duration<double>(seconds)));
+  t.pumpFor(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
   const ProcessReading after = readProcess(t.pid());
   f.idleProcessor.values.push_back(after.processorSeconds - before.processorSeconds);
   f.idleRun.values.push_back(after.runSeconds - before.runSeconds);
   f.idleWakeups.values.push_back(static_cast<double>(after.wakeups - before.wakeups));
-  f.idleBytes.values.push_back(static_cast<double>(bytesSince(t, first)));
+  f.idleBytes.values.push_back(static_cast<double>(t.output().size() - first));
 }
 
 // Sends one key and reads until its pause is surely over; the frame is
 // everything that came meanwhile, since nothing is sent during the pause.
-void measureKey(ProcessPty& t, const KeyMove& move, const ProcessPty::Predicate& shown,
+void measureKey(PtyTerminal& t, const KeyMove& move, const PtyTerminal::Predicate& shown,
                 Series& bytes, Series& ms) {
-  const std::size_t first = t.chunks().size();
+  const std::size_t first = t.output().size();
   if (move.key == VTERM_KEY_NONE)
     t.typeCharacter(move.typed);
   else
     t.pressKey(move.key);
   const Clock::time_point sent = t.lastSent();
-  t.readFor(sent + kAfterKey);
-  if (t.chunks().size() == first || !shown(t))
+  t.pumpFor(sent + kAfterKey - Clock::now());
+  if (t.output().size() == first || !shown(t))
     throw std::runtime_error(std::string("the key ") + move.label +
                              " did not give the expected menu: " + describe(t));
-  bytes.values.push_back(static_cast<double>(bytesSince(t, first)));
-  ms.values.push_back(msBetween(sent, t.chunks().back().at));
+  bytes.values.push_back(static_cast<double>(t.output().size() - first));
+  ms.values.push_back(msBetween(sent, t.lastReceived()));
 }
 
-void measureKeys(ProcessPty& t, const SoundDirectory& dir, KeyFigures& f) {
+void measureKeys(PtyTerminal& t, const SoundDirectory& dir, KeyFigures& f) {
   for (int k = 0; k < kMoveCount; ++k)
     measureKey(t, kMoves[k], menuAt(dir, kMoves[k].cursorAfter(dir)), f.bytes[k], f.ms[k]);
 }
 
 void runExistingStart(const Options& o, const SoundDirectory& dir, Figures& f) {
   Session s(o, dir);
-  ProcessPty& t = s.pty();
+  PtyTerminal& t = s.pty();
   f.existingFrame.values.push_back(s.waitForFirstFrame());
   const ProcessReading afterFrame = readProcess(t.pid());
   f.existingPeak.values.push_back(mb(afterFrame.peakResidentKb));
@@ -264,9 +269,9 @@ void runExistingStart(const Options& o, const SoundDirectory& dir, Figures& f) {
 
 void runCollectionKeys(const Options& o, const SoundDirectory& dir, Figures& f) {
   Session s(o, dir);
-  ProcessPty& t = s.pty();
+  PtyTerminal& t = s.pty();
   s.waitForFirstFrame();
-  t.readFor(Clock::now() + kAfterKey);  // the first frame's pause is over
+  t.pumpFor(kAfterKey);  // the first frame's pause is over
   measureKeys(t, dir, f.collectionKeys);
   s.exitFromMenu(false);
 }

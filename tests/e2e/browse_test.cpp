@@ -8,7 +8,7 @@
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/menu_picture.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/harness/pty_terminal.h"
 #include "tests/e2e/sandbox.h"
 
 namespace soundmenu::e2e {

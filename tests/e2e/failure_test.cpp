@@ -12,7 +12,7 @@
 #include <string>
 
 #include "tests/e2e/menu_picture.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/harness/pty_terminal.h"
 #include "tests/e2e/sandbox.h"
 
 namespace soundmenu::e2e {

@@ -11,12 +11,12 @@ constexpr int kNameColumn = 10;
 constexpr int kBlanksAfterName = 7;
 
 bool highlighted(const PtyTerminal& t, int column) {
-  const CellAttributes a = t.attributes(kRow, column);
+  const harness::CellStyle a = t.style(kRow, column);
   return a.blink && a.reverse;
 }
 
 bool plain(const PtyTerminal& t, int column) {
-  const CellAttributes a = t.attributes(kRow, column);
+  const harness::CellStyle a = t.style(kRow, column);
   return !a.blink && !a.reverse;
 }
 

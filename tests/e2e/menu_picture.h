@@ -13,9 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "tests/e2e/pty_terminal.h"
+#include "tests/harness/pty_terminal.h"
 
 namespace soundmenu::e2e {
+
+using harness::PtyTerminal;
 
 enum class Mark { Quiet, Announced };
 

@@ -1,6 +1,6 @@
 // The harness itself, against /bin/sh printing escape sequences: if these
 // fail, the end-to-end tests of the program cannot be trusted.
-#include "tests/e2e/pty_terminal.h"
+#include "tests/harness/pty_terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,9 @@
 
 namespace soundmenu::e2e {
 namespace {
+
+using harness::PtyOptions;
+using harness::PtyTerminal;
 
 PtyOptions shell(std::string script) {
   PtyOptions options;
@@ -25,16 +28,16 @@ TEST(PtyTerminal, ShowsTextColoursAndAttributes) {
   EXPECT_EQ(t.textAt(1, 5, 2), "br");
 
   EXPECT_EQ(t.cell(1, 1), 'r');
-  EXPECT_EQ(colourIndex(t.foreground(1, 1)), 1);
-  EXPECT_TRUE(t.attributes(1, 1).bold);
-  EXPECT_FALSE(t.attributes(1, 1).blink);
+  EXPECT_EQ(t.style(1, 1).foreground, 1);
+  EXPECT_TRUE(t.style(1, 1).bold);
+  EXPECT_FALSE(t.style(1, 1).blink);
 
-  EXPECT_TRUE(t.attributes(1, 5).blink);
-  EXPECT_TRUE(t.attributes(1, 5).reverse);
-  EXPECT_EQ(colourIndex(t.background(1, 5)), 2);
+  EXPECT_TRUE(t.style(1, 5).blink);
+  EXPECT_TRUE(t.style(1, 5).reverse);
+  EXPECT_EQ(t.style(1, 5).background, 2);
 
-  EXPECT_EQ(colourIndex(t.foreground(1, 8)), -1);  // default colour
-  EXPECT_FALSE(t.attributes(1, 8).bold);
+  EXPECT_EQ(t.style(1, 8).foreground, -1);  // default colour
+  EXPECT_FALSE(t.style(1, 8).bold);
   EXPECT_EQ(t.cell(2, 1), ' ');
 }
 

@@ -12,10 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/e2e/pty_terminal.h"
+#include "tests/harness/pty_terminal.h"
 #include "tests/e2e/temp_dir.h"
 
 namespace soundmenu::e2e {
+
+using harness::PtyOptions;
+using harness::PtyTerminal;
 
 // The program under test, from SOUNDMENU_BINARY; "" outside ctest.
 std::string programPath();

@@ -8,7 +8,7 @@
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/menu_picture.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/harness/pty_terminal.h"
 #include "tests/e2e/sandbox.h"
 
 namespace soundmenu::e2e {
@@ -81,8 +81,8 @@ TEST(Terminal, WorksTheSameOnTerminalsWithAndWithoutColoursOrASecondScreen) {
     // The program's colours are the terminal's own, the highlight those
     // reversed (and blinking).
     for (int column = 8; column <= 20; ++column) {
-      EXPECT_EQ(colourIndex(t.foreground(2, column)), -1) << "column " << column;
-      EXPECT_EQ(colourIndex(t.background(2, column)), -1) << "column " << column;
+      EXPECT_EQ(t.style(2, column).foreground, -1) << "column " << column;
+      EXPECT_EQ(t.style(2, column).background, -1) << "column " << column;
     }
     EXPECT_TRUE(showsHeader(t));
     EXPECT_EQ(t.textAt(5, 10, 5), "bell ");

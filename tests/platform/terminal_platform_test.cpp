@@ -6,122 +6,35 @@
 
 #include <gtest/gtest.h>
 
-#ifdef SOUNDMENU_HAVE_VTERM
-
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-#include <utmp.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 
 #include "screen/colours.h"
 #include "screen/header.h"
-#include "tests/support/vterm_view.h"
+#include "tests/harness/pty_terminal.h"
 
 namespace soundmenu {
 namespace {
 
-using testing::ShownStyle;
-using testing::VtermView;
-using Clock = std::chrono::steady_clock;
+using harness::CellStyle;
+using harness::PtyOptions;
+using harness::PtyTerminal;
+using View = harness::TerminalScreen;
 
-// Long enough for a sanitizer build on a busy two-core machine.
-constexpr auto kDeadline = std::chrono::seconds(20);
+// A child running `body` on a new pseudo-terminal of 80x25 (xterm-256color).
+PtyOptions child(std::function<void()> body) {
+  PtyOptions options;
+  options.run = std::move(body);
+  options.environment = {{"SOUNDMENU_JOYSTICK", "/nonexistent/js0"}};
+  return options;
+}
 
-// A child running `body` on a new pseudo-terminal of 80x25 (xterm-256color);
-// the parent keeps the terminal's other side open to read its settings.
-class PtyChild {
- public:
-  explicit PtyChild(const std::function<void()>& body) {
-    winsize size{};
-    size.ws_row = kRows;
-    size.ws_col = kColumns;
-    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
-      throw std::runtime_error("openpty failed");
-    pid_ = fork();
-    if (pid_ == 0) {
-      ::close(master_);
-      login_tty(dup(slave_));
-      setenv("TERM", "xterm-256color", 1);
-      setenv("SOUNDMENU_JOYSTICK", "/nonexistent/js0", 1);
-      body();
-      _exit(0);
-    }
-  }
-  ~PtyChild() {
-    if (status_ < 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    ::close(master_);
-    ::close(slave_);
-  }
-
-  void send(std::string_view bytes) {
-    [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size());
-  }
-  void resize(int rows, int columns) {
-    view.resize(rows, columns);
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    ioctl(master_, TIOCSWINSZ, &size);
-  }
-  termios settings() const {
-    termios t{};
-    tcgetattr(slave_, &t);
-    return t;
-  }
-  void setSettings(const termios& t) { tcsetattr(slave_, TCSANOW, &t); }
-
-  // Reads the child's output until `done` holds or the deadline passes.
-  bool waitFor(const std::function<bool(const VtermView&)>& done) {
-    const auto end = Clock::now() + kDeadline;
-    while (!done(view)) {
-      if (Clock::now() >= end) return false;
-      pump(50);
-    }
-    return true;
-  }
-  // The exit status, or 128 + the signal that ended the child.
-  int waitForExit() {
-    const auto end = Clock::now() + kDeadline;
-    while (status_ < 0 && Clock::now() < end) {
-      pump(50);
-      int raw = 0;
-      if (waitpid(pid_, &raw, WNOHANG) == pid_)
-        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    }
-    while (pump(0)) {
-    }
-    return status_;
-  }
-  pid_t pid() const { return pid_; }
-
-  VtermView view;
-
- private:
-  bool pump(int timeoutMs) {
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return false;
-    char buffer[4096];
-    const ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    view.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-    return true;
-  }
-
-  int master_ = -1, slave_ = -1;
-  pid_t pid_ = -1;
-  int status_ = -1;
-};
+// The exit status, or -1 when the child does not end.
+int exitStatusOf(PtyTerminal& t) { return t.waitForExit() ? *t.exitStatus() : -1; }
 
 void writeAt(Screen& screen, int row, int column, std::string_view text) {
   screen.placeCursor(row, column);
@@ -159,26 +72,26 @@ void runBackend() {
 }
 
 // The whole picture is out once the cursor shows where the header left it.
-bool showsPicture(const VtermView& v) {
-  return v.text(1, 10, 9) == "File List" && v.text(6, 1, 3) == "red" &&
+bool showsPicture(const View& v) {
+  return v.textAt(1, 10, 9) == "File List" && v.textAt(6, 1, 3) == "red" &&
          v.cursorVisible() && v.cursor() == std::make_pair(2, 10);
 }
 
 TEST(TerminalPlatformPty, DrawsTheHeaderAndColoursThenGivesTheTerminalBack) {
-  PtyChild child(runBackend);
-  ASSERT_TRUE(child.waitFor(showsPicture)) << child.view.dump();
-  const VtermView& v = child.view;
-  EXPECT_TRUE(v.alternateScreen());
-  EXPECT_EQ(v.style(1, 10), (ShownStyle{-1, -1, false, true, true}));
-  EXPECT_EQ(v.style(1, 9), ShownStyle{});
-  EXPECT_EQ(v.style(5, 1), (ShownStyle{15, 4, false, false, false}));
-  EXPECT_EQ(v.style(6, 1), (ShownStyle{11, 1, false, false, false}));
+  PtyTerminal t(child(runBackend));
+  ASSERT_TRUE(t.waitFor(showsPicture)) << t.dump();
+  const View& v = t;
+  EXPECT_TRUE(v.alternateScreenActive());
+  EXPECT_EQ(v.style(1, 10), (CellStyle{-1, -1, false, true, true}));
+  EXPECT_EQ(v.style(1, 9), CellStyle{});
+  EXPECT_EQ(v.style(5, 1), (CellStyle{15, 4, false, false, false}));
+  EXPECT_EQ(v.style(6, 1), (CellStyle{11, 1, false, false, false}));
   EXPECT_EQ(v.cursor(), std::make_pair(2, 10));
   EXPECT_TRUE(v.cursorVisible());
 
-  child.send("q");
-  EXPECT_EQ(child.waitForExit(), 0);
-  EXPECT_FALSE(v.alternateScreen());
+  t.send("q");
+  EXPECT_EQ(exitStatusOf(t), 0);
+  EXPECT_FALSE(v.alternateScreenActive());
   EXPECT_TRUE(v.cursorVisible());
 }
 
@@ -191,73 +104,73 @@ void expectSameSettings(const termios& a, const termios& b) {
 }
 
 TEST(TerminalPlatformPty, RawInputWhileRunningAndTheSettingsRestoredAfter) {
-  PtyChild child(runBackend);
-  const termios before = child.settings();
-  ASSERT_TRUE(child.waitFor(showsPicture)) << child.view.dump();
-  const termios during = child.settings();
+  PtyTerminal t(child(runBackend));
+  const termios before = t.settings();
+  ASSERT_TRUE(t.waitFor(showsPicture)) << t.dump();
+  const termios during = t.settings();
   EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0u);
   EXPECT_EQ(during.c_iflag & (IXON | ICRNL), 0u);
 
-  child.send("\x03");
-  EXPECT_TRUE(child.waitFor([](const VtermView& v) {
-    return v.text(3, 1, 6) == "ctrl-c";
-  })) << "Ctrl-C arrives as a key\n" << child.view.dump();
+  t.send("\x03");
+  EXPECT_TRUE(t.waitFor([](const View& v) {
+    return v.textAt(3, 1, 6) == "ctrl-c";
+  })) << "Ctrl-C arrives as a key\n" << t.dump();
 
-  child.send("q");
-  EXPECT_EQ(child.waitForExit(), 0);
-  expectSameSettings(child.settings(), before);
+  t.send("q");
+  EXPECT_EQ(exitStatusOf(t), 0);
+  expectSameSettings(t.settings(), before);
 }
 
 TEST(TerminalPlatformPty, DyingOfASignalGivesTheTerminalBack) {
-  PtyChild child(runBackend);
-  const termios before = child.settings();
-  ASSERT_TRUE(child.waitFor(showsPicture)) << child.view.dump();
-  kill(child.pid(), SIGTERM);
-  EXPECT_EQ(child.waitForExit(), 128 + SIGTERM);
-  expectSameSettings(child.settings(), before);
-  EXPECT_FALSE(child.view.alternateScreen());
-  EXPECT_TRUE(child.view.cursorVisible());
+  PtyTerminal t(child(runBackend));
+  const termios before = t.settings();
+  ASSERT_TRUE(t.waitFor(showsPicture)) << t.dump();
+  kill(t.pid(), SIGTERM);
+  EXPECT_EQ(exitStatusOf(t), 128 + SIGTERM);
+  expectSameSettings(t.settings(), before);
+  EXPECT_FALSE(t.alternateScreenActive());
+  EXPECT_TRUE(t.cursorVisible());
 }
 
 TEST(TerminalPlatformPty, ContinuedAfterAStopSetsTheModesAgainAndRepaints) {
-  PtyChild child(runBackend);
-  const termios before = child.settings();
-  ASSERT_TRUE(child.waitFor(showsPicture)) << child.view.dump();
-  kill(child.pid(), SIGSTOP);
+  PtyTerminal t(child(runBackend));
+  const termios before = t.settings();
+  ASSERT_TRUE(t.waitFor(showsPicture)) << t.dump();
+  kill(t.pid(), SIGSTOP);
   // Meanwhile a shell has had the terminal: its settings, a cleared screen.
-  child.setSettings(before);
-  child.view.feed("\x1b[H\x1b[2J");
-  kill(child.pid(), SIGCONT);
-  EXPECT_TRUE(child.waitFor(showsPicture)) << child.view.dump();
-  EXPECT_EQ(child.settings().c_lflag & (ICANON | ECHO | ISIG), 0u);
-  child.send("q");
-  EXPECT_EQ(child.waitForExit(), 0);
+  t.setSettings(before);
+  t.feed("\x1b[H\x1b[2J");
+  kill(t.pid(), SIGCONT);
+  EXPECT_TRUE(t.waitFor(showsPicture)) << t.dump();
+  EXPECT_EQ(t.settings().c_lflag & (ICANON | ECHO | ISIG), 0u);
+  t.send("q");
+  EXPECT_EQ(exitStatusOf(t), 0);
 }
 
 TEST(TerminalPlatformPty, SmallTerminalShowsTheNoticeAndLosesNoKey) {
-  PtyChild child(runBackend);
-  ASSERT_TRUE(child.waitFor(showsPicture)) << child.view.dump();
+  PtyTerminal t(child(runBackend));
+  ASSERT_TRUE(t.waitFor(showsPicture)) << t.dump();
 
-  child.resize(20, 60);
-  ASSERT_TRUE(child.waitFor([](const VtermView& v) {
+  t.resize(20, 60);
+  ASSERT_TRUE(t.waitFor([](const View& v) {
     return v.rowText(1).starts_with(
         "soundmenu needs at least 80x25 (this terminal is 60x20)");
-  })) << child.view.dump();
-  child.send("x");
+  })) << t.dump();
+  t.send("x");
 
-  child.resize(25, 80);
-  EXPECT_TRUE(child.waitFor([](const VtermView& v) {
-    return showsPicture(v) && v.text(3, 1, 5) == "key x";
-  })) << child.view.dump();
-  EXPECT_EQ(child.view.cursor(), std::make_pair(2, 10));
-  child.send("q");
-  EXPECT_EQ(child.waitForExit(), 0);
+  t.resize(25, 80);
+  EXPECT_TRUE(t.waitFor([](const View& v) {
+    return showsPicture(v) && v.textAt(3, 1, 5) == "key x";
+  })) << t.dump();
+  EXPECT_EQ(t.cursor(), std::make_pair(2, 10));
+  t.send("q");
+  EXPECT_EQ(exitStatusOf(t), 0);
 }
 
 // The pacing pause reads the clock between waits for the next tick: each
 // wait must last until the reading has moved on.
 TEST(TerminalPlatformPty, WaitForTickLastsUntilTheClockMovesOn) {
-  PtyChild child([] {
+  PtyTerminal t(child([] {
     TerminalPlatform p;
     for (int i = 0; i < 30; ++i) {
       const float before = p.clock();
@@ -265,26 +178,24 @@ TEST(TerminalPlatformPty, WaitForTickLastsUntilTheClockMovesOn) {
       const float after = p.clock();
       if (after == before || before < 0 || after >= 86400) _exit(1);
     }
-  });
-  EXPECT_EQ(child.waitForExit(), 0);
+  }));
+  EXPECT_EQ(exitStatusOf(t), 0);
 }
 
 TEST(TerminalPlatformPty, FailureReportStaysOnTheNormalScreen) {
-  PtyChild child([] {
+  PtyTerminal t(child([] {
     TerminalPlatform p;
     drawAndEchoKeys(p, true);
     p.restore();
-  });
-  ASSERT_TRUE(child.waitFor(showsPicture)) << child.view.dump();
-  child.send("q");
-  EXPECT_EQ(child.waitForExit(), 0);
-  EXPECT_FALSE(child.view.alternateScreen());
-  EXPECT_NE(child.view.dump().find("soundmenu: cannot open all.fls"),
+  }));
+  ASSERT_TRUE(t.waitFor(showsPicture)) << t.dump();
+  t.send("q");
+  EXPECT_EQ(exitStatusOf(t), 0);
+  EXPECT_FALSE(t.alternateScreenActive());
+  EXPECT_NE(t.dump().find("soundmenu: cannot open all.fls"),
             std::string::npos)
-      << child.view.dump();
+      << t.dump();
 }
 
 }  // namespace
 }  // namespace soundmenu
-
-#endif  // SOUNDMENU_HAVE_VTERM

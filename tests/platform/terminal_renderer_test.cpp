@@ -9,7 +9,7 @@
 
 #include "screen/colours.h"
 #include "screen/header.h"
-#include "tests/support/vterm_view.h"
+#include "tests/harness/terminal_screen.h"
 
 namespace soundmenu {
 namespace {
@@ -104,12 +104,10 @@ TEST(TerminalRendererBytes, PendingChangesGoOutBeforeConsoleText) {
          "terminal";
 }
 
-#ifdef SOUNDMENU_HAVE_VTERM
+using harness::CellStyle;
+using harness::TerminalScreen;
 
-using testing::ShownStyle;
-using testing::VtermView;
-
-void expectSamePicture(const VtermView& view, const Screen& screen) {
+void expectSamePicture(const TerminalScreen& view, const Screen& screen) {
   for (int r = 1; r <= kRows; ++r)
     EXPECT_EQ(view.rowText(r), screen.rowText(r)) << "row " << r << "\n"
                                                   << view.dump();
@@ -118,7 +116,7 @@ void expectSamePicture(const VtermView& view, const Screen& screen) {
 struct ColourCase {
   int colours;
   std::uint8_t attribute;
-  ShownStyle shown;
+  CellStyle shown;
 };
 
 class TerminalRendererColours : public ::testing::TestWithParam<ColourCase> {};
@@ -129,10 +127,10 @@ TEST_P(TerminalRendererColours, DrawsTheAttribute) {
   rig.screen.setColour((c.attribute & 15) + (c.attribute & 128) / 8,
                        (c.attribute >> 4) & 7);
   writeAt(rig.screen, 5, 5, "X");
-  VtermView view;
+  TerminalScreen view;
   view.feed(rig.present());
-  EXPECT_EQ(view.text(5, 5, 1), "X");
-  const ShownStyle s = view.style(5, 5);
+  EXPECT_EQ(view.textAt(5, 5, 1), "X");
+  const CellStyle s = view.style(5, 5);
   EXPECT_EQ(s.foreground, c.shown.foreground);
   EXPECT_EQ(s.background, c.shown.background);
   EXPECT_EQ(s.bold, c.shown.bold);
@@ -167,20 +165,20 @@ TEST(TerminalRendererPicture, StartUpHeader) {
   Rig rig;
   const Colours colours = coloursFromAttribute(7);
   drawHeader(rig.screen, colours, HeaderForm::StartUp);
-  VtermView view;
+  TerminalScreen view;
   view.feed(rig.sent);
   view.feed(rig.present());
-  EXPECT_EQ(view.text(1, 1, 20), "         File List  ");
-  EXPECT_EQ(view.style(1, 10), (ShownStyle{-1, -1, false, true, true}));
-  EXPECT_EQ(view.style(1, 18), (ShownStyle{-1, -1, false, true, true}));
-  EXPECT_EQ(view.style(1, 19), ShownStyle{});
+  EXPECT_EQ(view.textAt(1, 1, 20), "         File List  ");
+  EXPECT_EQ(view.style(1, 10), (CellStyle{-1, -1, false, true, true}));
+  EXPECT_EQ(view.style(1, 18), (CellStyle{-1, -1, false, true, true}));
+  EXPECT_EQ(view.style(1, 19), CellStyle{});
   EXPECT_EQ(view.cursor(), std::make_pair(2, 10));
   EXPECT_TRUE(view.cursorVisible());
 }
 
 TEST(TerminalRendererPicture, CursorHiddenUntilMadeVisible) {
   Rig rig;
-  VtermView view;
+  TerminalScreen view;
   view.feed(rig.present());
   EXPECT_FALSE(view.cursorVisible());
   rig.screen.placeCursor(3, 4, true);
@@ -191,7 +189,7 @@ TEST(TerminalRendererPicture, CursorHiddenUntilMadeVisible) {
 
 TEST(TerminalRendererPicture, DownRedrawLeavesTheModelsPicture) {
   Rig rig;
-  VtermView view;
+  TerminalScreen view;
   for (int first : {1, 2, 3}) {
     for (int r = 2; r <= 24; ++r)
       writeAt(rig.screen, r, 10,
@@ -205,21 +203,21 @@ TEST(TerminalRendererPicture, DownRedrawLeavesTheModelsPicture) {
 // tab stops are.
 TEST(TerminalRendererPicture, ConsoleTabsAndLineEndsMoveTheCursor) {
   Rig rig;
-  VtermView view;
+  TerminalScreen view;
   rig.screen.placeCursor(3, 1);
   rig.screen.writeScreen("0123456789");
   rig.screen.placeCursor(3, 1);
   rig.screen.writeConsole("ab\tc\r\ncd");
   view.feed(rig.sent);
-  EXPECT_EQ(view.text(3, 1, 10), "ab      c9");
-  EXPECT_EQ(view.text(4, 1, 3), "cd ");
+  EXPECT_EQ(view.textAt(3, 1, 10), "ab      c9");
+  EXPECT_EQ(view.textAt(4, 1, 3), "cd ");
   EXPECT_EQ(view.cursor(), std::make_pair(4, 3));
 }
 
 TEST(TerminalRendererPicture, ConsoleScrollRepaintsWhatMoved) {
   Rig rig;
   for (int r = 1; r <= kRows; ++r) writeAt(rig.screen, r, 1, "row " + std::to_string(r));
-  VtermView view;
+  TerminalScreen view;
   view.feed(rig.present());
   rig.screen.placeCursor(25, 1);
   rig.screen.writeConsole("a report that goes on past the last row", true);
@@ -241,9 +239,9 @@ TEST(TerminalRendererPicture, CodePointsThatWouldNotFillOneCell) {
                               U'\u009b', U'\x7f', U'X'};
     for (int i = 0; i < 7; ++i) rig.screen.cell(4, 1 + i).ch = cells[i];
     rig.screen.cell(4, 10).ch = U'Y';
-    VtermView view;
+    TerminalScreen view;
     view.feed(rig.present());
-    EXPECT_EQ(view.text(4, 1, 10), unicode ? "\u00e9?????X  Y" : "??????X  Y");
+    EXPECT_EQ(view.textAt(4, 1, 10), unicode ? "\u00e9?????X  Y" : "??????X  Y");
   }
   std::setlocale(LC_CTYPE, "C");
 }
@@ -252,40 +250,38 @@ TEST(TerminalRendererPicture, SmallTerminalShowsTheNoticeUntilLargeEnough) {
   Rig rig;
   writeAt(rig.screen, 2, 10, "Exit");
   rig.screen.placeCursor(2, 10, true);
-  VtermView view;
+  TerminalScreen view;
   view.feed(rig.present());
 
   rig.renderer.resize(20, 60);
   view.resize(20, 60);
   view.feed(rig.present());
-  EXPECT_EQ(view.text(1, 1, 60),
+  EXPECT_EQ(view.textAt(1, 1, 60),
             "soundmenu needs at least 80x25 (this terminal is 60x20)     ");
-  EXPECT_EQ(view.text(2, 1, 60), std::string(60, ' '));
+  EXPECT_EQ(view.textAt(2, 1, 60), std::string(60, ' '));
   // The model goes on changing meanwhile, console writes included.
   rig.screen.placeCursor(2, 10);
   rig.screen.writeConsole("Play");
   view.feed(rig.sent);
   view.feed(rig.present());
-  EXPECT_EQ(view.text(2, 1, 60), std::string(60, ' '));
+  EXPECT_EQ(view.textAt(2, 1, 60), std::string(60, ' '));
 
   rig.renderer.resize(25, 80);
   view.resize(25, 80);
   view.feed(rig.present());
   expectSamePicture(view, rig.screen);
-  EXPECT_EQ(view.text(2, 10, 4), "Play");
+  EXPECT_EQ(view.textAt(2, 10, 4), "Play");
   EXPECT_TRUE(view.cursorVisible());
 }
 
 TEST(TerminalRendererPicture, NarrowTerminalWrapsTheNotice) {
   Rig rig;
   rig.renderer.resize(25, 30);
-  VtermView view(25, 30);
+  TerminalScreen view(25, 30);
   view.feed(rig.present());
-  EXPECT_EQ(view.text(1, 1, 30), "soundmenu needs at least 80x25");
-  EXPECT_EQ(view.text(2, 1, 30), "(this terminal is 30x25)      ");
+  EXPECT_EQ(view.textAt(1, 1, 30), "soundmenu needs at least 80x25");
+  EXPECT_EQ(view.textAt(2, 1, 30), "(this terminal is 30x25)      ");
 }
-
-#endif  // SOUNDMENU_HAVE_VTERM
 
 }  // namespace
 }  // namespace soundmenu

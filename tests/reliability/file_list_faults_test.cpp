@@ -16,6 +16,7 @@ namespace {
 
 using e2e::kExit;
 using e2e::kPlay;
+using e2e::exitsFromTheTop;
 using e2e::settlesOn;
 namespace keys = e2e::keys;
 

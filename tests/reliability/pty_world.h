@@ -18,13 +18,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/pty_terminal.h"
+#include "tests/harness/pty_terminal.h"
 #include "tests/e2e/sandbox.h"
 
 namespace soundmenu::reliability {
 
-using e2e::PtyOptions;
-using e2e::PtyTerminal;
+using harness::PtyOptions;
+using harness::PtyTerminal;
 using e2e::Sandbox;
 
 // Seeded bytes of every value; with `noCtrlZ` a Ctrl-Z (which ends a text
