@@ -55,7 +55,11 @@ SpawnOutcome VirtualInterpreterHost::spawn(const ProgramRun& run) {
   ProgramOutput text;
   const std::string shown = text.take(output->second) + text.rest();
   switch (run.output.kind) {
-    case ProgramStream::Kind::Console: writeConsole(shown); break;
+    case ProgramStream::Kind::Console:
+      p_.programWriting = true;
+      writeConsole(shown);
+      p_.programWriting = false;
+      break;
     case ProgramStream::Kind::Null: break;
     // A program's writes are its own affair: a full disk only cuts them.
     case ProgramStream::Kind::File: writeFile(run.output.name, output->second, true); break;

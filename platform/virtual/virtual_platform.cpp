@@ -68,6 +68,9 @@ void VirtualPlatform::clearInClsColour() {
 
 void VirtualPlatform::Observer::consoleWritten(const ConsoleWrite& write) {
   owner->consoleOutput.emplace_back(write.text);
+  if (owner->programWriting) return;
+  for (Utterance& u : owner->speech_.consoleWritten(write.from, write.text))
+    owner->spoken.push_back(std::move(u));
 }
 
 // --- script ---------------------------------------------------------------------
@@ -111,6 +114,7 @@ std::string VirtualPlatform::readKey() {
   if (keys_.empty() || keys_.front().at > now) return "";
   std::string key = std::move(keys_.front().key);
   keys_.pop_front();
+  speech_.keyPressed();
   return key;
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/platform.h"
 #include "platform/key_codes.h"
+#include "platform/speech_grouping.h"
 #include "text/ascii.h"
 
 namespace soundmenu {
@@ -91,6 +92,10 @@ class VirtualPlatform : public Platform {
 
   // --- what the program did ------------------------------------------------
   std::vector<std::string> consoleOutput;  // each console-path write
+  // What the terminal backend's speech would say, when switched on.
+  std::vector<Utterance> spoken;
+  // Set while an outside program's own output is written: it is not spoken.
+  bool programWriting = false;
   std::vector<std::string> reports;        // failure reports
   bool consoleOpen = false;
   bool consoleFails = false;
@@ -144,6 +149,7 @@ class VirtualPlatform : public Platform {
 
   Screen screen_;
   Observer observer_;
+  SpeechGrouping speech_;
   std::deque<TimedKey> keys_;
   int axisValue_[2] = {0, 0};
   std::deque<int> axisQueue_[2];

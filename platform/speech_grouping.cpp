@@ -1,0 +1,63 @@
+#include "platform/speech_grouping.h"
+
+#include "text/utf8.h"
+
+namespace soundmenu {
+
+namespace {
+
+constexpr Position kAnnouncedAt{2, 8};
+constexpr std::string_view kAnnouncePrefix = "  ";
+
+bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+// The text as the service must get it: valid UTF-8, control characters
+// (which the screen shows as replacements) as blanks, no blanks at either
+// end.
+std::string speakable(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t ch = decodeUtf8(text, i);
+    appendUtf8(out, ch < 32 || ch == 127 ? U' ' : ch);
+  }
+  const std::size_t first = out.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
+bool isAnnouncement(Position from, std::string_view text) {
+  if (from != kAnnouncedAt || !text.starts_with(kAnnouncePrefix)) return false;
+  for (const char c : text)
+    if (isLineBreak(c)) return false;
+  return true;
+}
+
+}  // namespace
+
+void SpeechGrouping::add(std::vector<Utterance>& out, Utterance::Kind kind,
+                         std::string text) {
+  out.push_back({kind, std::move(text), keySinceLast_});
+  keySinceLast_ = false;
+}
+
+std::vector<Utterance> SpeechGrouping::consoleWritten(Position from,
+                                                      std::string_view text) {
+  std::vector<Utterance> out;
+  if (isAnnouncement(from, text)) {
+    std::string name = speakable(text.substr(kAnnouncePrefix.size()));
+    add(out, Utterance::Kind::Name,
+        name.empty() ? std::string(kBlankEntryWord) : std::move(name));
+    return out;
+  }
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = start;
+    while (end < text.size() && !isLineBreak(text[end])) ++end;
+    std::string line = speakable(text.substr(start, end - start));
+    if (!line.empty()) add(out, Utterance::Kind::Message, std::move(line));
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace soundmenu

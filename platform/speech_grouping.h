@@ -1,0 +1,51 @@
+// What the speech service is asked to say, worked out from the console path
+// alone: the console path already carries exactly the texts meant to be
+// heard, and screen-path writes (quiet moves, erasing) are never spoken.
+//
+// Each line of a console write is one utterance, its blanks at either end
+// dropped; a line of blanks says nothing. The one write that is not read as
+// a line is the announced menu entry: two blanks and the entry's displayed
+// name, written without a line end at row 2, column 8 (no other text of the
+// program starts there). Its utterance is the name alone, a Name, which the
+// next name cuts short, so that fast moves never queue behind the speech;
+// everything else is a Message, spoken to its end unless a key comes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/screen.h"
+
+namespace soundmenu {
+
+struct Utterance {
+  enum class Kind {
+    Name,     // the announced entry: gives way to the next name
+    Message,  // a prompt, a message, a line of help, set-up or report
+  };
+  Kind kind = Kind::Message;
+  std::string text;
+  // A key came since the last utterance: what is still being said is
+  // silenced first.
+  bool afterKey = false;
+  bool operator==(const Utterance&) const = default;
+};
+
+// Said for an announced blank entry, which has no name to say.
+inline constexpr std::string_view kBlankEntryWord = "blank";
+
+class SpeechGrouping {
+ public:
+  // A console-path write; `from` is the hardware cursor before it.
+  std::vector<Utterance> consoleWritten(Position from, std::string_view text);
+  // A key reached the program (read or not yet).
+  void keyPressed() { keySinceLast_ = true; }
+
+ private:
+  void add(std::vector<Utterance>& out, Utterance::Kind kind, std::string text);
+
+  bool keySinceLast_ = false;
+};
+
+}  // namespace soundmenu

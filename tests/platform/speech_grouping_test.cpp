@@ -1,0 +1,198 @@
+// What would be spoken: the grouping of console writes into utterances, by
+// itself and over whole runs of the program on the virtual platform.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/program.h"
+#include "platform/key_codes.h"
+#include "platform/speech_grouping.h"
+#include "platform/virtual/virtual_platform.h"
+#include "tests/support/run_until_idle.h"
+
+namespace soundmenu {
+namespace {
+
+using Kind = Utterance::Kind;
+
+Utterance name(std::string text, bool afterKey = false) {
+  return {Kind::Name, std::move(text), afterKey};
+}
+Utterance message(std::string text, bool afterKey = false) {
+  return {Kind::Message, std::move(text), afterKey};
+}
+
+}  // namespace
+
+void PrintTo(const Utterance& u, std::ostream* os) {
+  *os << (u.kind == Utterance::Kind::Name ? "name" : "message")
+      << (u.afterKey ? " after a key" : "") << " \"" << u.text << '"';
+}
+
+namespace {
+
+std::string describe(const std::vector<Utterance>& said) {
+  std::string out;
+  for (const Utterance& u : said)
+    out += std::string(u.kind == Kind::Name ? "name" : "message") +
+           (u.afterKey ? " after a key" : "") + ": \"" + u.text + "\"\n";
+  return out;
+}
+
+TEST(SpeechGrouping, TellsTheAnnouncedNameFromLinesAndPrompts) {
+  const struct {
+    Position from;
+    const char* text;
+    std::vector<Utterance> said;
+  } cases[] = {
+      {{2, 8}, "  song", {name("song")}},
+      {{2, 8}, "  Exit    ", {name("Exit")}},
+      {{2, 8}, "  two  words ", {name("two  words")}},
+      {{2, 8}, "      ", {name("blank")}},  // a blank entry
+      {{2, 10}, "Enter the text to search for", {message("Enter the text to search for")}},
+      {{2, 10}, "  song", {message("song")}},  // two blanks elsewhere: not the entry
+      {{2, 8}, "  song\r\n", {message("song")}},  // a line, not the entry
+      {{1, 10}, "File List\r\n", {message("File List")}},
+      {{10, 1}, " 1 = play\r\n", {message("1 = play")}},
+      {{25, 1}, "\r\n", {}},
+      {{25, 1}, "   \r\n", {}},
+      {{5, 1}, "soundmenu: play: command not found\r\n", {message("soundmenu: play: command not found")}},
+      {{5, 1}, "first\r\n\r\nsecond\nthird\r", {message("first"), message("second"), message("third")}},
+      // What the service must never get raw: control characters and bytes
+      // that are not UTF-8.
+      {{2, 8}, "  a\tb\x1b[2Jc", {name("a b [2Jc")}},
+      {{2, 8}, "  caf\xc3\xa9 \xff", {name("caf\xc3\xa9 \xef\xbf\xbd")}},
+  };
+  for (const auto& c : cases) {
+    SpeechGrouping grouping;
+    EXPECT_EQ(grouping.consoleWritten(c.from, c.text), c.said)
+        << "at " << c.from.row << "," << c.from.column << ": \"" << c.text << "\"";
+  }
+}
+
+TEST(SpeechGrouping, MarksOnlyTheFirstUtteranceAfterAKey) {
+  SpeechGrouping grouping;
+  EXPECT_EQ(grouping.consoleWritten({1, 10}, "File List\r\n"), std::vector{message("File List")});
+  grouping.keyPressed();
+  grouping.keyPressed();
+  EXPECT_EQ(grouping.consoleWritten({2, 10}, "\r\n"), std::vector<Utterance>{})
+      << "nothing said keeps the key for what is said next";
+  EXPECT_EQ(grouping.consoleWritten({1, 1}, "one\r\ntwo\r\n"),
+            (std::vector{message("one", true), message("two")}));
+  EXPECT_EQ(grouping.consoleWritten({2, 8}, "  song"), std::vector{name("song")});
+}
+
+// --- whole runs on the virtual platform ----------------------------------------
+
+std::string f(ScanCode key) { return extendedKey(key); }
+
+// Keys a second apart, so that no key wait throws one away as typed ahead.
+void typeKeys(VirtualPlatform& p, const std::vector<std::string>& keys) {
+  double at = p.now;
+  for (const std::string& key : keys) p.pushKey(key, at += 1);
+}
+
+std::vector<Utterance> spokenInRun(VirtualPlatform& p, const std::vector<std::string>& keys) {
+  typeKeys(p, keys);
+  Context ctx{p, State{}};
+  testing::runUntilIdle(ctx, Step::StartUp);
+  return p.spoken;
+}
+
+VirtualPlatform& inMenuOf(VirtualPlatform& p, const char* fileList) {
+  p.files["tarnevol.cfg"] = "play\r\n";
+  p.files["all.fls"] = fileList;
+  return p;
+}
+
+TEST(SpeechOfARun, StartsWithTheHeaderAndNamesEachAnnouncedMoveOnly) {
+  VirtualPlatform p;
+  // Space and Backspace announce; the arrows move quietly.
+  const auto said = spokenInRun(inMenuOf(p, "ABC.WAV\r\nABD.WAV\r\n"),
+                                {" ", f(ScanCode::Down), " ", "\b", f(ScanCode::Down), " "});
+  EXPECT_EQ(said, (std::vector{message("File List"), name("Exit"), name("Play", true),
+                               name("abc", true), name("Replay", true), name("abd", true)}))
+      << describe(said);
+}
+
+TEST(SpeechOfARun, SaysBlankForAnEntryWithoutAName) {
+  VirtualPlatform p;
+  const auto said = spokenInRun(inMenuOf(p, ""), {"\t"});  // a group jump finds no name
+  EXPECT_EQ(said, (std::vector{message("File List"), name("Exit"), name("blank", true)}))
+      << describe(said);
+}
+
+TEST(SpeechOfARun, ReadsTheHelpLineByLineThenTheEntryAfterTheKey) {
+  VirtualPlatform p;
+  const auto said = spokenInRun(inMenuOf(p, "ABC.WAV\r\n"), {f(ScanCode::F1), "q"});
+  ASSERT_EQ(said.size(), 2u + 20u + 1u + 1u) << describe(said);
+  EXPECT_EQ(said[2], message("Help Screen", true));
+  EXPECT_EQ(said[3], message("Key                 Usage"));
+  EXPECT_EQ(said[4], message("Space bar               Move or advance down the file list one line"));
+  EXPECT_EQ(said[21], message("you add or remove a file from the directory"));
+  EXPECT_EQ(said[22], message("Press any key to continue"));
+  EXPECT_EQ(said[23], name("Exit", true));
+}
+
+TEST(SpeechOfARun, SaysTheSearchPromptAndTheNotFoundMessage) {
+  VirtualPlatform p;
+  const auto said =
+      spokenInRun(inMenuOf(p, "ABC.WAV\r\n"), {f(ScanCode::F2), "z", "z", "\r", "q"});
+  EXPECT_EQ(said, (std::vector{message("File List"), name("Exit"),
+                               message("Enter the text to search for", true),
+                               message("text not found press any key", true),
+                               name("Play", true)}))
+      << describe(said);
+}
+
+TEST(SpeechOfARun, SaysTheSetUpAndTheInformationTextButNoPlayerOutput) {
+  VirtualPlatform p;
+  p.files["tarnevol.txt"] = "Welcome\r\n\r\nto the menu\r\n";
+  p.files["all.fls"] = "";
+  p.programOutput["play"] = "playing the test sound\n";
+  const auto said = spokenInRun(p, {"1", "y", "q"});
+  EXPECT_EQ(said,
+            (std::vector{
+                message("Please press the number of the sound player program to try"),
+                message("1 = play"), message("2 = plany"), message("3 = nusound"),
+                message("Press y to use this sound player", true),
+                message("or if you didn't hear anything then press n to try a different player"),
+                message("Welcome", true), message("to the menu"), message("Press any key"),
+                message("File List", true), name("Exit")}))
+      << describe(said);
+}
+
+TEST(SpeechOfARun, SaysTheInterpretersMessagesButNotWhatAProgramWrites) {
+  VirtualPlatform p;
+  inMenuOf(p, "");
+  p.programOutput["play"] = "a player's own words\r\n";
+  // A program whose output reaches the console, then one that is missing.
+  p.onCommand = [&p](std::string_view line) {
+    if (line == "cls") return p.clearInClsColour();
+    if (line != "kelotemp.bat") return p.runInterpreter(line);
+    p.runInterpreter("play song.wav");
+    p.runInterpreter("nusound song.wav");
+  };
+  p.missingPrograms = {"nusound"};
+  const auto said = spokenInRun(p, {" ", "\r"});
+  EXPECT_NE(std::find(p.consoleOutput.begin(), p.consoleOutput.end(), "a player's own words\r\n"),
+            p.consoleOutput.end())
+      << "the program's output is shown";
+  EXPECT_EQ(said, (std::vector{message("File List"), name("Exit"), name("Play", true),
+                               message("soundmenu: nusound: command not found", true),
+                               message("File List"), name("Exit")}))
+      << describe(said);
+}
+
+TEST(SpeechOfARun, SaysTheFailureReportAndItsKeyPrompt) {
+  VirtualPlatform p;
+  p.interpreterFails = true;  // "cls" cannot run
+  p.interactive = true;
+  const auto said = spokenInRun(p, {"q"});
+  ASSERT_EQ(p.reports.size(), 1u);
+  EXPECT_EQ(said, (std::vector{message(p.reports[0]), message("Press any key")}))
+      << describe(said);
+}
+
+}  // namespace
+}  // namespace soundmenu
