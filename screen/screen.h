@@ -84,6 +84,11 @@ class Screen {
   Position hardwareCursor() const { return hardwareCursor_; }
   bool cursorVisible() const { return cursorVisible_; }
   void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+  // Puts both cursors back where a backend's own write found them.
+  void restoreCursors(Position screenCursor, Position hardwareCursor) {
+    screenCursor_ = screenCursor;
+    hardwareCursor_ = hardwareCursor;
+  }
   std::uint8_t colourAttribute() const { return colour_; }
   // Counts clears, so that a caller can tell whether one came in between.
   unsigned clearCount() const { return clearCount_; }

@@ -9,6 +9,9 @@ packages=(
   sox  # the "play" player and the demo's sound generator
   clang libclang-rt-14-dev  # the fuzz targets (libFuzzer)
   valgrind  # the memory check of the long run
+  libspeechd-dev  # speech through speech-dispatcher
+  speech-dispatcher speech-dispatcher-audio-plugins  # the speech tests' own service (libao, null driver)
+  espeak-ng  # the service's usual voice
 )
 
 missing=()

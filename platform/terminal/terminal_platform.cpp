@@ -109,6 +109,9 @@ TerminalPlatform::TerminalPlatform()
       modes_(terminal_.out),
       joystick_(joystickPath()),
       interpreter_(screen_, files_, *this) {
+  // Started before the first frame, but its connection is made on its own
+  // thread, off the way to it.
+  if (speechAskedFor()) speech_ = std::make_unique<SpeechClient>();
   screen_.setObserver(this);
   takeOver();
 }
@@ -146,16 +149,45 @@ void TerminalPlatform::restore() {
 
 void TerminalPlatform::present() {
   answerSignals();
+  showSpeechStopped();
   std::string out;
   renderer_.present(screen_, out);
   send(out);
 }
 
 void TerminalPlatform::consoleWritten(const ConsoleWrite& write) {
+  speak(write);
   answerSignals();
   std::string out;
   renderer_.consoleWritten(screen_, write, out);
   send(out);
+}
+
+// --- speech ---------------------------------------------------------------------
+
+// An outside program's own output is not spoken: while one runs, only it
+// writes through the console path.
+void TerminalPlatform::speak(const ConsoleWrite& write) {
+  if (!speech_ || PosixInterpreter::runningGroup() != 0) return;
+  for (Utterance& u : speechGrouping_.consoleWritten(write.from, write.text))
+    speech_->say(std::move(u));
+}
+
+void TerminalPlatform::keysArrived() {
+  if (speech_) speechGrouping_.keyPressed();
+}
+
+// One line on the bottom row, which the menu leaves alone, says that speech
+// has stopped; both cursors go back where they were.
+void TerminalPlatform::showSpeechStopped() {
+  if (!speech_) return;
+  const std::optional<std::string> reason = speech_->takeStopReason();
+  if (!reason) return;
+  const Position screenCursor = screen_.screenCursor();
+  const Position hardwareCursor = screen_.hardwareCursor();
+  screen_.placeCursor(kRows, 1);
+  screen_.writeConsole("soundmenu: speech is off: " + *reason);
+  screen_.restoreCursors(screenCursor, hardwareCursor);
 }
 
 void TerminalPlatform::answerSignals() {
@@ -231,7 +263,9 @@ std::string TerminalPlatform::readWaitingBytes() {
 
 void TerminalPlatform::readTerminal() {
   const std::string bytes = readWaitingBytes();
-  if (!bytes.empty()) decoder_.feed(bytes, monotonicMs());
+  if (bytes.empty()) return;
+  keysArrived();
+  decoder_.feed(bytes, monotonicMs());
 }
 
 std::string TerminalPlatform::readKey() {
@@ -252,10 +286,12 @@ long TerminalPlatform::inputTimeoutMs() {
 }
 
 void TerminalPlatform::pollInputs(bool withTerminal, long timeoutMs) {
-  pollfd fds[3];
+  pollfd fds[4];
   nfds_t count = 0;
   if (withTerminal && !terminalGone_) fds[count++] = {terminal_.in, POLLIN, 0};
   if (joystick_.fd() >= 0) fds[count++] = {joystick_.fd(), POLLIN, 0};
+  const nfds_t speech = count;
+  if (speech_) fds[count++] = {speech_->wakeFd(), POLLIN, 0};
   const nfds_t wake = count;
   fds[count++] = {signals_.wakeFd(), POLLIN, 0};
   const int timeout = static_cast<int>(std::min(timeoutMs, 1'000'000l));
@@ -268,6 +304,7 @@ void TerminalPlatform::pollInputs(bool withTerminal, long timeoutMs) {
     signals_.drain();
     present();  // a new size or a continue: repaint at once
   }
+  if (speech_ && fds[speech].revents != 0) present();  // speech has stopped: say so
 }
 
 void TerminalPlatform::waitForInput() {
@@ -341,6 +378,7 @@ bool TerminalPlatform::inputReady() {
   const auto stops = std::count(bytes.begin(), bytes.end(), kCtrlC);
   // Ctrl-C stops the playback; every other key is kept for the menu.
   std::erase(bytes, kCtrlC);
+  if (stops > 0 || !bytes.empty()) keysArrived();
   if (!bytes.empty()) decoder_.feed(bytes, monotonicMs());
   return stops > 0;
 }

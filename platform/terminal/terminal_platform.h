@@ -10,6 +10,7 @@
 // joystick and the signal self-pipe, never spin.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "platform/platform.h"
 #include "platform/terminal/posix_files.h"
 #include "platform/terminal/posix_interpreter.h"
+#include "platform/terminal/speech_client.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_renderer.h"
@@ -83,6 +85,9 @@ class TerminalPlatform : public Platform,
 
   void takeOver();
   void present();
+  void speak(const ConsoleWrite& write);
+  void keysArrived();
+  void showSpeechStopped();
   void answerSignals();
   void resizeToTerminal();
   void readTerminal();
@@ -103,6 +108,9 @@ class TerminalPlatform : public Platform,
   JoystickDevice joystick_;
   PosixFiles files_;
   PosixInterpreter interpreter_;
+  // With SOUNDMENU_SPEECH=1: what the console path says, spoken.
+  SpeechGrouping speechGrouping_;
+  std::unique_ptr<SpeechClient> speech_;
   std::string keptReport_;
   bool terminalGone_ = false;  // it hung up: poll it no more
   bool restored_ = false;

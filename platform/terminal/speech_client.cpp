@@ -1,0 +1,178 @@
+#include "platform/terminal/speech_client.h"
+
+#include <libspeechd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
+
+namespace soundmenu {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long the end of the program waits for queued utterances to leave.
+constexpr auto kDrainTime = 300ms;
+// More than a whole help screen; beyond it the oldest are dropped.
+constexpr std::size_t kMostQueued = 256;
+
+constexpr const char* kCannotReach = "speech-dispatcher cannot be reached";
+constexpr const char* kGoneAway = "speech-dispatcher has gone away";
+
+}  // namespace
+
+struct SpeechClient::Shared {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Utterance> queue;
+  bool closing = false;
+  bool finished = false;
+  bool stopped = false;
+  std::optional<std::string> stopReason;
+  int wake[2] = {-1, -1};
+
+  ~Shared() {
+    for (const int fd : wake)
+      if (fd >= 0) ::close(fd);
+  }
+
+  // Called with the mutex held.
+  void stop(const char* reason) {
+    if (stopped) return;
+    stopped = true;
+    stopReason = reason;
+    queue.clear();
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wake[1], &byte, 1);
+  }
+
+  void push(Utterance u) {
+    // A key cancels everything before it anyway; a name cuts the names
+    // before it short. Dropping them here spares the service.
+    const auto pointless = [&u](const Utterance& q) {
+      return u.afterKey || (u.kind == Utterance::Kind::Name && q.kind == u.kind);
+    };
+    for (const Utterance& q : queue)
+      if (pointless(q) && q.afterKey) u.afterKey = true;
+    std::erase_if(queue, pointless);
+    if (queue.size() == kMostQueued) {
+      if (queue.front().afterKey) queue[1].afterKey = true;
+      queue.pop_front();
+    }
+    queue.push_back(std::move(u));
+  }
+};
+
+namespace {
+
+SPDConnection* connect() {
+  char* error = nullptr;
+  SPDConnectionAddress* address = spd_get_default_address(&error);
+  std::free(error);
+  error = nullptr;
+  // With no address known the library's own default is tried; it may start
+  // the service, which the user asked for by asking for speech.
+  SPDConnection* connection = spd_open2("soundmenu", "menu", nullptr, SPD_MODE_SINGLE,
+                                        address, 1, &error);
+  std::free(error);
+  if (address != nullptr) SPDConnectionAddress__free(address);
+  return connection;
+}
+
+bool send(SPDConnection* connection, const Utterance& u) {
+  if (u.afterKey && spd_cancel(connection) != 0) return false;
+  const SPDPriority priority = u.kind == Utterance::Kind::Name ? SPD_TEXT : SPD_MESSAGE;
+  return spd_say(connection, priority, u.text.c_str()) >= 0;
+}
+
+}  // namespace
+
+void SpeechClient::serve(std::shared_ptr<Shared> shared) {
+  SPDConnection* connection = connect();
+  std::unique_lock lock(shared->mutex);
+  if (connection == nullptr) shared->stop(kCannotReach);
+  while (connection != nullptr) {
+    shared->changed.wait(lock, [&] { return !shared->queue.empty() || shared->closing; });
+    if (shared->queue.empty()) break;
+    const Utterance u = std::move(shared->queue.front());
+    shared->queue.pop_front();
+    lock.unlock();
+    const bool sent = send(connection, u);
+    lock.lock();
+    if (!sent) {
+      shared->stop(kGoneAway);
+      break;
+    }
+  }
+  lock.unlock();
+  // What was said stays with the service, which speaks it to its end.
+  if (connection != nullptr) spd_close(connection);
+  lock.lock();
+  shared->finished = true;
+  shared->changed.notify_all();
+}
+
+SpeechClient::SpeechClient() : shared_(std::make_shared<Shared>()) {
+  if (::pipe2(shared_->wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    shared_->stop(kCannotReach);
+    return;
+  }
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  try {
+    std::thread(serve, shared_).detach();
+  } catch (const std::system_error&) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->stop(kCannotReach);
+    shared_->finished = true;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+SpeechClient::~SpeechClient() {
+  std::unique_lock lock(shared_->mutex);
+  shared_->closing = true;
+  shared_->changed.notify_all();
+  // A thread still connecting or stuck on a hung service is not waited
+  // for longer; it holds its own share of the state.
+  shared_->changed.wait_for(lock, kDrainTime, [&] { return shared_->finished; });
+}
+
+void SpeechClient::say(Utterance utterance) {
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->stopped || shared_->closing) return;
+  shared_->push(std::move(utterance));
+  shared_->changed.notify_all();
+}
+
+int SpeechClient::wakeFd() const { return shared_->wake[0]; }
+
+std::optional<std::string> SpeechClient::takeStopReason() {
+  std::lock_guard lock(shared_->mutex);
+  std::optional<std::string> reason = std::move(shared_->stopReason);
+  shared_->stopReason.reset();
+  if (reason) {
+    char buffer[16];
+    while (::read(shared_->wake[0], buffer, sizeof buffer) > 0) {
+    }
+  }
+  return reason;
+}
+
+bool speechAskedFor() {
+  const char* value = std::getenv("SOUNDMENU_SPEECH");
+  return value != nullptr && std::string_view(value) == "1";
+}
+
+}  // namespace soundmenu
