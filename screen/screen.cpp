@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "text/width.h"
+
 namespace soundmenu {
 
 namespace {
@@ -18,11 +20,23 @@ std::uint8_t attributeFor(int foreground, int background) {
   return static_cast<std::uint8_t>(attr);
 }
 
+std::string Cell::text() const {
+  std::string out;
+  if (isContinuation()) return out;
+  appendUtf8(out, ch);
+  for (char32_t mark : marks) {
+    if (mark == 0) break;
+    appendUtf8(out, mark);
+  }
+  return out;
+}
+
 Screen::Screen() { fill(7); }
 
 void Screen::fill(std::uint8_t attr) {
   for (auto& row : cells_)
     for (auto& c : row) c = Cell{U' ', attr};
+  forgetGlyph();
   touch();
 }
 
@@ -57,39 +71,100 @@ void Screen::placeCursor(int row, int column, bool makeVisible) {
          "cursor out of range");
   screenCursor_ = hardwareCursor_ = Position{row, column};
   if (makeVisible) cursorVisible_ = true;
+  forgetGlyph();
 }
 
 void Screen::scrollUp(int lastRow, std::uint8_t blankAttr) {
   for (int r = 0; r + 1 < lastRow; ++r) cells_[r] = cells_[r + 1];
   for (auto& c : cells_[lastRow - 1]) c = Cell{U' ', blankAttr};
+  // The character a mark would join has moved up with its row.
+  if (lastGlyph_ != Path::none && lastGlyphAt_.row <= lastRow &&
+      --lastGlyphAt_.row < 1)
+    forgetGlyph();
   touch();
 }
 
-void Screen::putScreenChar(char32_t ch) {
-  if (screenCursor_.column > kColumns) {
-    // Beyond the row: continue as a line end would.
-    if (screenCursor_.row >= kScrollLastRow) {
-      scrollUp(kScrollLastRow, colour_);
-      screenCursor_ = {kScrollLastRow, 1};
-    } else {
-      screenCursor_ = {screenCursor_.row + 1, 1};
+void Screen::breakWide(int row, int column) {
+  const Cell& c = cell(row, column);
+  if (c.isContinuation() && column > 1) {
+    Cell& lead = cell(row, column - 1);
+    lead = Cell{U' ', lead.attr};
+  } else if (c.width == 2 && column < kColumns) {
+    Cell& rest = cell(row, column + 1);
+    rest = Cell{U' ', rest.attr};
+  }
+}
+
+void Screen::storeGlyph(Position at, const Cell& glyph) {
+  breakWide(at.row, at.column);
+  if (glyph.width == 2) breakWide(at.row, at.column + 1);
+  cell(at.row, at.column) = glyph;
+  if (glyph.width == 2)
+    cell(at.row, at.column + 1) = Cell{0, glyph.attr, 0};
+  touch();
+}
+
+bool Screen::joinMark(Path path, char32_t mark) {
+  if (lastGlyph_ != path) return false;
+  Cell& base = cell(lastGlyphAt_.row, lastGlyphAt_.column);
+  for (char32_t& m : base.marks) {
+    if (m == 0) {
+      m = mark;
+      break;
     }
   }
-  cell(screenCursor_.row, screenCursor_.column) = Cell{ch, colour_};
-  ++screenCursor_.column;
   touch();
+  return true;
+}
+
+// The mark goes out with its character again: in this write's entry for
+// it, or, when the character came in an earlier write, as an entry of its
+// own at the character's cell.
+bool Screen::joinConsoleMark(char32_t mark, ConsoleWrite& write) {
+  if (!joinMark(Path::console, mark)) return false;
+  const Cell& base = cell(lastGlyphAt_.row, lastGlyphAt_.column);
+  if (write.cells.empty())
+    write.cells.push_back({lastGlyphAt_, base, write.scrolls});
+  else
+    write.cells.back().cell = base;
+  return true;
+}
+
+void Screen::screenNewLine() {
+  if (screenCursor_.row >= kScrollLastRow) {
+    scrollUp(kScrollLastRow, colour_);
+    screenCursor_ = {kScrollLastRow, 1};
+  } else {
+    screenCursor_ = {screenCursor_.row + 1, 1};
+  }
+  forgetGlyph();
+}
+
+// A mark with no character of this path just before it stands on a blank of
+// its own, where a reader still finds it.
+void Screen::putScreenChar(char32_t ch) {
+  const int width = cellWidth(ch);
+  if (width == 0 && joinMark(Path::screen, ch)) return;
+  // Beyond the row: continue as a line end would.
+  if (screenCursor_.column > kColumns) screenNewLine();
+  if (width == 2 && screenCursor_.column == kColumns) {
+    // No room for both halves: the last column is blanked, as a terminal
+    // leaves it, and the character goes on at the next row.
+    storeGlyph(screenCursor_, Cell{U' ', colour_});
+    screenNewLine();
+  }
+  Cell glyph{width == 0 ? U' ' : ch, colour_,
+             static_cast<std::uint8_t>(width == 2 ? 2 : 1)};
+  if (width == 0) glyph.marks[0] = ch;
+  storeGlyph(screenCursor_, glyph);
+  lastGlyph_ = Path::screen;
+  lastGlyphAt_ = screenCursor_;
+  screenCursor_.column += glyph.width;
 }
 
 void Screen::writeScreen(std::string_view text, bool lineEnd) {
   for (std::size_t i = 0; i < text.size();) putScreenChar(decodeUtf8(text, i));
-  if (lineEnd) {
-    if (screenCursor_.row >= kScrollLastRow) {
-      scrollUp(kScrollLastRow, colour_);
-      screenCursor_ = {kScrollLastRow, 1};
-    } else {
-      screenCursor_ = {screenCursor_.row + 1, 1};
-    }
-  }
+  if (lineEnd) screenNewLine();
   if (cursorVisible_) {
     // The hardware cursor cannot stand beyond the row; it waits at column 80.
     hardwareCursor_ = {screenCursor_.row,
@@ -107,13 +182,24 @@ void Screen::consoleLineFeed(ConsoleWrite& write) {
   }
 }
 
+// The console keeps each cell's attribute; a wide character takes that of
+// its first cell for both, as the terminal shows it.
 void Screen::putConsoleChar(char32_t ch, ConsoleWrite& write) {
-  Cell& c = cell(hardwareCursor_.row, hardwareCursor_.column);
-  c.ch = ch;
-  write.cells.push_back({hardwareCursor_, c, write.scrolls});
-  touch();
-  if (hardwareCursor_.column < kColumns) {
-    ++hardwareCursor_.column;
+  const int width = cellWidth(ch);
+  if (width == 0 && joinConsoleMark(ch, write)) return;
+  // No room for both halves: a blank, then on at the next row.
+  if (width == 2 && hardwareCursor_.column == kColumns)
+    putConsoleChar(U' ', write);
+  const Position at = hardwareCursor_;
+  Cell glyph{width == 0 ? U' ' : ch, cell(at.row, at.column).attr,
+             static_cast<std::uint8_t>(width == 2 ? 2 : 1)};
+  if (width == 0) glyph.marks[0] = ch;
+  storeGlyph(at, glyph);
+  write.cells.push_back({at, glyph, write.scrolls});
+  lastGlyph_ = Path::console;
+  lastGlyphAt_ = at;
+  if (at.column + glyph.width <= kColumns) {
+    hardwareCursor_.column += glyph.width;
   } else {
     hardwareCursor_.column = 1;
     consoleLineFeed(write);
@@ -130,12 +216,15 @@ void Screen::writeConsole(std::string_view text, bool lineEnd) {
     switch (ch) {
       case U'\r':
         hardwareCursor_.column = 1;
+        forgetGlyph();
         break;
       case U'\n':
         consoleLineFeed(write);
+        forgetGlyph();
         break;
       case U'\b':
         if (hardwareCursor_.column > 1) --hardwareCursor_.column;
+        forgetGlyph();
         break;
       case U'\t':
         do putConsoleChar(U' ', write);
@@ -155,7 +244,7 @@ void Screen::writeConsole(std::string_view text, bool lineEnd) {
 
 std::string Screen::rowText(int row) const {
   std::string out;
-  for (int c = 1; c <= kColumns; ++c) appendUtf8(out, cell(row, c).ch);
+  for (int c = 1; c <= kColumns; ++c) out += cell(row, c).text();
   return out;
 }
 

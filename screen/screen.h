@@ -22,12 +22,23 @@ namespace soundmenu {
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 
-// One character cell. `ch` is a Unicode code point: text is taken as UTF-8,
-// one character per cell; a byte that is not valid UTF-8 shows as U+FFFD.
+inline constexpr int kMarksPerCell = 3;
+
+// One character cell. Text is taken as UTF-8; a byte that is not valid
+// UTF-8 shows as U+FFFD. `ch` is the cell's character and `marks` the
+// combining marks drawn with it (0 after the last; more are dropped). A wide
+// character (cellWidth 2) fills two cells: the first has width 2, the second
+// is its continuation, width 0 and no character of its own.
 struct Cell {
   char32_t ch = U' ';
   std::uint8_t attr = 7;
+  std::uint8_t width = 1;
+  std::array<char32_t, kMarksPerCell> marks{};
   bool operator==(const Cell&) const = default;
+
+  bool isContinuation() const { return width == 0; }
+  /// The character and its marks as UTF-8; empty for a continuation.
+  std::string text() const;
 };
 
 struct Position {
@@ -36,7 +47,10 @@ struct Position {
   bool operator==(const Position&) const = default;
 };
 
-// One character that a console-path write put on the screen.
+// One character that a console-path write put on the screen. A wide one
+// fills `at` and the cell after it. A combining mark goes out with its
+// character: it updates the character's entry, or repeats it when the
+// character came in an earlier write.
 struct ConsoleCell {
   Position at;        // where it went, before any later scroll of the write
   Cell cell;          // the character, in the attribute the cell kept
@@ -95,7 +109,8 @@ class Screen {
   // Counts every change to the cells, so that a backend can skip idle flushes.
   unsigned long changeCount() const { return changeCount_; }
 
-  // Row `row` as UTF-8 text, trailing blanks kept (80 cells).
+  // Row `row` as UTF-8 text, trailing blanks kept (80 cells; a wide
+  // character counts once, for its two cells).
   std::string rowText(int row) const;
   // Every row joined by '\n', trailing blanks of each row removed.
   std::string dump() const;
@@ -104,7 +119,19 @@ class Screen {
   void fill(std::uint8_t attr);
 
  private:
+  enum class Path { none, screen, console };
+
   void putScreenChar(char32_t ch);
+  void screenNewLine();
+  // Stores a character cell (and a wide one's continuation) at `at`,
+  // blanking the other half of any wide character it writes over.
+  void storeGlyph(Position at, const Cell& glyph);
+  void breakWide(int row, int column);
+  // Adds a combining mark to the character that `path` wrote last, as long
+  // as nothing has moved its cursor since; false when there is none.
+  bool joinMark(Path path, char32_t mark);
+  bool joinConsoleMark(char32_t mark, ConsoleWrite& write);
+  void forgetGlyph() { lastGlyph_ = Path::none; }
   void putConsoleChar(char32_t ch, ConsoleWrite& write);
   void consoleLineFeed(ConsoleWrite& write);
   void scrollUp(int lastRow, std::uint8_t blankAttr);
@@ -118,6 +145,9 @@ class Screen {
   unsigned clearCount_ = 0;
   unsigned long changeCount_ = 0;
   ScreenObserver* observer_ = nullptr;
+  // Where the character that a following combining mark joins stands.
+  Path lastGlyph_ = Path::none;
+  Position lastGlyphAt_{};
 };
 
 // Attribute for a colour in force: background * 16 + foreground mod 16,
