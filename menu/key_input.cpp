@@ -17,11 +17,11 @@ std::string waitForKey(Context& ctx) {
   }
 }
 
-std::vector<std::string> readLine(Context& ctx) {
+TypedLine readLine(Context& ctx) {
   LineEditor editor(ctx.screen());
   while (!editor.feed(waitForKey(ctx))) {
   }
-  return editor.characters();
+  return {editor.characters(), editor.cells()};
 }
 
 }  // namespace soundmenu

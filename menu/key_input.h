@@ -14,8 +14,13 @@ namespace soundmenu {
 /// The next key string, blocking in the platform until one is typed.
 std::string waitForKey(Context& ctx);
 
+struct TypedLine {
+  std::vector<std::string> characters;  // without the Enter
+  int cells = 0;  // what its echo covers (see LineEditor::cells)
+};
+
 /// Reads a line at the screen path cursor with echo and line editing
-/// (see LineEditor); gives its characters, without the Enter.
-std::vector<std::string> readLine(Context& ctx);
+/// (see LineEditor).
+TypedLine readLine(Context& ctx);
 
 }  // namespace soundmenu

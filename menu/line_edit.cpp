@@ -44,18 +44,45 @@ void LineEditor::takeCharacter(char32_t ch, std::string_view bytes) {
 
 void LineEditor::type(std::string_view bytes) {
   if (typed_.size() >= kMaxCharacters) return;
+  const Position before = screen_.screenCursor();
   screen_.writeScreen(bytes);
   const Position after = screen_.screenCursor();
-  typed_.push_back({std::string(bytes), {after.row, after.column - 1}});
+  if (after == before) {
+    // A combining mark that joined the character before it.
+    const Position base = typed_.empty() ? before : typed_.back().cell;
+    typed_.push_back({std::string(bytes), base, after, true});
+    return;
+  }
+  const int width =
+      screen_.cell(after.row, after.column - 1).isContinuation() ? 2 : 1;
+  typed_.push_back(
+      {std::string(bytes), {after.row, after.column - width}, after, false});
 }
 
 void LineEditor::eraseLast() {
   if (typed_.empty()) return;
-  const Position cell = typed_.back().cell;
+  const Typed gone = typed_.back();
   typed_.pop_back();
-  screen_.placeCursor(cell.row, cell.column);
-  screen_.writeScreen(" ");
-  screen_.placeCursor(cell.row, cell.column);
+  if (!gone.joined) {
+    screen_.placeCursor(gone.cell.row, gone.cell.column);
+    screen_.writeScreen(" ");
+    screen_.placeCursor(gone.cell.row, gone.cell.column);
+  }
+  redrawLast();
+}
+
+// Draws the last character left again, with the marks typed after it, so
+// that a mark taken away leaves its character bare, and the next mark typed
+// joins it as it would have before.
+void LineEditor::redrawLast() {
+  std::size_t base = typed_.size();
+  while (base > 0 && typed_[base - 1].joined) --base;
+  if (base == 0) return;
+  const Typed& first = typed_[base - 1];
+  std::string glyph;
+  for (std::size_t i = base - 1; i < typed_.size(); ++i) glyph += typed_[i].bytes;
+  screen_.placeCursor(first.cell.row, first.cell.column);
+  screen_.writeScreen(glyph);
 }
 
 void LineEditor::eraseAll() {
@@ -65,6 +92,12 @@ void LineEditor::eraseAll() {
 void LineEditor::end() {
   screen_.writeScreen("", true);
   ended_ = true;
+}
+
+int LineEditor::cells() const {
+  if (typed_.empty()) return 0;
+  const Position end = typed_.back().after;
+  return (end.row - start_.row) * kColumns + end.column - start_.column;
 }
 
 std::vector<std::string> LineEditor::characters() const {

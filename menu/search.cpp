@@ -3,6 +3,7 @@
 // the first search. An empty text occurs in every entry that is not empty.
 #include "menu/search.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,11 +33,14 @@ std::string searchTextFrom(const std::vector<std::string>& typed) {
 }
 
 // One blank per write for the echo, so that the erase follows the typed
-// line past column 80 just as the echo did.
-void erasePromptAndAnswer(Screen& screen, std::size_t typedLength) {
+// line past column 80 just as the echo did: one per typed character, or
+// one per cell where wide characters took more cells than that.
+void erasePromptAndAnswer(Screen& screen, const TypedLine& typed) {
   screen.placeCursor(kMessageRow, kMessageColumn);
   screen.writeScreen(std::string(kPromptErase, ' '));
-  for (std::size_t i = 0; i < typedLength; ++i) screen.writeScreen(" ");
+  const std::size_t blanks = std::max(typed.characters.size(),
+                                      static_cast<std::size_t>(typed.cells));
+  for (std::size_t i = 0; i < blanks; ++i) screen.writeScreen(" ");
 }
 
 bool occursIn(const std::string& entry, const std::string& text) {
@@ -61,9 +65,9 @@ Step searchAction(Context& ctx) {
   screen.placeCursor(kMessageRow, kMessageColumn);
   screen.writeConsole(kSearchPrompt);
   screen.placeCursor(kMessageRow, kAnswerColumn);
-  const std::vector<std::string> typed = readLine(ctx);
-  ctx.state.searchText = searchTextFrom(typed);
-  erasePromptAndAnswer(screen, typed.size());
+  const TypedLine typed = readLine(ctx);
+  ctx.state.searchText = searchTextFrom(typed.characters);
+  erasePromptAndAnswer(screen, typed);
   // Entry 4, the first file name, is the first one examined.
   ctx.state.cursor = 3;
   return repeatSearch(ctx);

@@ -93,6 +93,49 @@ TEST(LineEditor, EchoesAndEditsAsKeysArrive) {
   }
 }
 
+TEST(LineEditor, WideCharactersTakeTwoCellsAndMarksJoinTheirLetter) {
+  const std::string day = "\u65e5", book = "\u672c", acute = "\u0301";
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;
+    std::string text;
+    std::string shown;  // the answer cells up to the dots
+    int shownCells;
+    Position cursor;
+    int cells;          // what the echo covers now
+  } cases[] = {
+      {"a wide character takes two cells", {day, book}, day + book, day + book,
+       4, {2, 43}, 4},
+      {"backspace blanks both its cells", {day, book, "\x08"}, day, day + "  ",
+       4, {2, 41}, 2},
+      {"a mark joins the letter before it", {"e", acute, "x"}, "e" + acute + "x",
+       "e" + acute + "x", 2, {2, 41}, 2},
+      {"backspace takes the mark and leaves the letter", {"e", acute, "\x08"},
+       "e", "e", 1, {2, 40}, 1},
+      {"a mark typed after a backspace joins the letter left",
+       {"e", "x", "\x08", acute}, "e" + acute, "e" + acute + " ", 2, {2, 40}, 1},
+      {"esc clears wide characters and marks", {day, "e", acute, "\x1b"}, "",
+       "   ", 3, {2, 39}, 0},
+      {"a wide character at column 80 goes on at row 3",
+       [&] { std::vector<std::string> k(41, "x"); k.push_back(day); return k; }(),
+       std::string(41, 'x') + day, std::string(41, 'x') + " " + day, 44, {3, 3},
+       44},
+      {"backspace from row 3 goes back to column 80",
+       [&] { std::vector<std::string> k(41, "x"); k.insert(k.end(), {day, "\x08"}); return k; }(),
+       std::string(41, 'x'), std::string(41, 'x') + "   ", 44, {2, 80}, 41},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen screen = preparedScreen();
+    LineEditor editor(screen);
+    for (const auto& key : c.keys) editor.feed(key);
+    EXPECT_EQ(joined(editor.characters()), c.text);
+    EXPECT_EQ(answerCells(screen), c.shown + std::string(122 - c.shownCells, '.'));
+    EXPECT_EQ(screen.screenCursor(), c.cursor);
+    EXPECT_EQ(editor.cells(), c.cells);
+  }
+}
+
 TEST(LineEditor, CountsCharactersNotBytes) {
   Screen screen = preparedScreen();
   LineEditor editor(screen);
@@ -109,7 +152,7 @@ TEST(ReadLine, ReadsKeysTypedAheadAndKeysStillToComeInOrder) {
   platform.pushKey("\r", platform.now + 6);
   platform.pushKey("after", platform.now + 7);
   ctx.screen().placeCursor(2, 39);
-  EXPECT_EQ(joined(readLine(ctx)), "abc");
+  EXPECT_EQ(joined(readLine(ctx).characters), "abc");
   EXPECT_EQ(ctx.screen().rowText(2).substr(38, 3), "abc");
   // The key after Enter is left for whatever reads next.
   EXPECT_EQ(waitForKey(ctx), "after");

@@ -110,6 +110,21 @@ TEST(Search, FindsMovesAndReportsAsTheKeysSay) {
       {"the erase follows a long line onto row 3",
        Action::Search, 1, "", then(line(std::string(50, 'x')), "k"), 2, true,
        "xxxxxxxx", 79},
+      {"the erase covers both cells of each wide character",
+       Action::Search, 1, "", {"\u65e5", "\u672c", "\u8a9e", "\r", "k"}, 2,
+       true, "\u65e5\u672c\u8a9e", 35},
+      {"a mark joins its letter's cell; still one blank per character",
+       Action::Search, 1, "", {"e", "\u0301", "\r", "k"}, 2, true,
+       "e\u0301", 31},
+      {"a wide character wrapped from column 80 is erased on row 3",
+       Action::Search, 1, "",
+       [] {
+         auto k = line(std::string(41, 'x'));
+         k.insert(k.end() - 1, "\u65e5");
+         k.push_back("k");
+         return k;
+       }(),
+       2, true, "xxxxxxxx", 73},
   };
   for (const SearchCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include "platform/virtual/virtual_platform.h"
 #include "screen/header.h"
 #include "tests/support/menu_fixture.h"
+#include "text/width.h"
 
 namespace soundmenu {
 namespace {
@@ -52,12 +53,7 @@ class WindowTest : public ::testing::Test {
   static std::string row(const std::string& fromColumn10,
                          const std::string& left = "#########") {
     const std::string cells = left + fromColumn10;
-    int width = 0;
-    for (std::size_t i = 0; i < cells.size();) {
-      decodeUtf8(cells, i);
-      ++width;
-    }
-    return cells + std::string(kColumns - width, '#');
+    return cells + std::string(kColumns - textCells(cells), '#');
   }
 };
 
@@ -225,6 +221,38 @@ TEST_F(WindowTest, AnExtensionOfWideBytesIsCutAsFourCharacters) {
   EXPECT_EQ(screen.rowText(2), row("a       ", "#######  "));
   EXPECT_EQ(screen.rowText(3), row(ete + "       "));
   EXPECT_EQ(platform.consoleOutput, std::vector<std::string>{"  a"});
+}
+
+TEST_F(WindowTest, WideNamesAreCutByCellsNeverInsideACharacter) {
+  const std::string day = "\u65e5";  // 日, two cells
+  const struct {
+    const char* what;
+    std::string name;
+    std::string shown;  // columns 10 to 80
+    std::string spoken;
+  } cases[] = {
+      {"a short name keeps its seven blanks", "\u65e5\u672c\u8a9e",
+       "\u65e5\u672c\u8a9e       ", "\u65e5\u672c\u8a9e"},
+      {"one that would end in column 81 is left out", repeat(day, 36),
+       repeat(day, 35) + " ", repeat(day, 35)},
+      {"wide characters fill the 71 cells", "a" + repeat(day, 40),
+       "a" + repeat(day, 35), "a" + repeat(day, 35)},
+      {"a mark at the cut stays with its letter",
+       std::string(70, 'a') + "e\u0301zz", std::string(70, 'a') + "e\u0301",
+       std::string(70, 'a') + "e\u0301"},
+      {"marks and emoji", "cafe\u0301 \U0001F3B5", "cafe\u0301 \U0001F3B5       ",
+       "cafe\u0301 \U0001F3B5"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    testing::setMenu(ctx.state, {c.name + ".wav", "next.wav"});
+    redraw(4, true);
+    EXPECT_EQ(screen.rowText(2), row(c.shown, "#######  ")) << c.what;
+    EXPECT_EQ(platform.consoleOutput, std::vector<std::string>{"  " + c.spoken})
+        << c.what;
+    EXPECT_EQ(screen.rowText(3), row("next       ")) << c.what;
+    EXPECT_EQ(screen.rowText(1), row("")) << c.what;
+  }
 }
 
 TEST_F(WindowTest, AShorterNameBlanksTheTailOfTheLongerOneBeforeIt) {
