@@ -1,13 +1,16 @@
 #include "platform/terminal/terminal_renderer.h"
 
 #include <algorithm>
-#include <cwchar>
+
+#include "text/width.h"
 
 namespace soundmenu {
 
 namespace {
 
 constexpr std::uint8_t kPlainAttribute = 7;  // light grey on black
+// What we no longer know of a cell: no model cell equals it.
+constexpr Cell kUnknownCell{static_cast<char32_t>(0x110000), 0};
 
 // DOS colour number -> ANSI colour number.
 constexpr int kAnsiColour[8] = {
@@ -124,7 +127,8 @@ void TerminalRenderer::consoleWritten(const Screen& screen,
   if (write.scrolls == 0) {
     CellMask written{};
     for (const ConsoleCell& c : write.cells)
-      written[c.at.row - 1][c.at.column - 1] = true;
+      for (int k = 0; k < (c.cell.width == 2 ? 2 : 1); ++k)
+        written[c.at.row - 1][c.at.column - 1 + k] = true;
     drawChanged(screen, &written, out);
     sendConsoleCells(write, out);
   } else {
@@ -159,20 +163,36 @@ void TerminalRenderer::drawChanged(const Screen& screen, const CellMask* skip,
     for (int c = 1; c <= kColumns; ++c) {
       if (skip != nullptr && (*skip)[r - 1][c - 1]) continue;
       const Cell& cell = screen.cell(r, c);
-      if (cell != shown_[r - 1][c - 1]) drawCell(Position{r, c}, cell, out);
+      if (cell == shown_[r - 1][c - 1]) continue;
+      // A wide character goes out once, from its first cell, for both.
+      if (cell.isContinuation()) {
+        if (c > 1 && !(skip != nullptr && (*skip)[r - 1][c - 2]))
+          drawCell(Position{r, c - 1}, screen.cell(r, c - 1), out);
+        continue;
+      }
+      drawCell(Position{r, c}, cell, out);
     }
   }
 }
 
 void TerminalRenderer::drawCell(Position at, Cell cell, std::string& out) {
+  const int cells = cell.width == 2 && at.column < kColumns ? 2 : 1;
   moveTo(at, out);
   setAttribute(cell.attr, out);
-  out += glyph(cell.ch);
-  shown_[at.row - 1][at.column - 1] = cell;
+  out += glyph(cell, cells);
+  auto& row = shown_[at.row - 1];
+  // Writing over half of a wide character blanks its other half on most
+  // terminals; whatever it shows now is drawn again.
+  for (int c = at.column; c < at.column + cells; ++c) {
+    if (row[c - 1].isContinuation() && c > 1) row[c - 2] = kUnknownCell;
+    if (row[c - 1].width == 2 && c < kColumns) row[c] = kUnknownCell;
+  }
+  row[at.column - 1] = cell;
+  if (cells == 2) row[at.column] = Cell{0, cell.attr, 0};
   // After the last column the terminal's cursor waits at the margin (or
   // wraps, on some terminals): address the next cell explicitly.
-  if (at.column < kColumns)
-    ++at_.column;
+  if (at.column + cells <= kColumns)
+    at_.column += cells;
   else
     atKnown_ = false;
 }
@@ -214,14 +234,26 @@ void TerminalRenderer::showNotice(std::string& out) {
   noticeShown_ = true;
 }
 
-std::string TerminalRenderer::glyph(char32_t ch) const {
-  if (ch >= 0x20 && ch < 0x7F) return std::string(1, static_cast<char>(ch));
-  // Controls, and anything the terminal would not draw in exactly one cell,
-  // show as '?' so that the picture keeps its columns.
-  if (!caps_.unicode || ch < 0xA0) return "?";
-  if (wcwidth(static_cast<wchar_t>(ch)) != 1) return "?";
+// A cell's character with its combining marks, sent as one piece. What the
+// terminal cannot show in the cells the model gives it (controls, a wide
+// character on a terminal without UTF-8, a width that the cell does not
+// have) shows as '?' in each cell, so that the picture keeps its columns.
+std::string TerminalRenderer::glyph(const Cell& cell, int cells) const {
+  const char32_t ch = cell.ch;
   std::string s;
-  appendUtf8(s, ch);
+  if (ch >= 0x20 && ch < 0x7F && cells == 1) {
+    s += static_cast<char>(ch);
+  } else if (!caps_.unicode || ch < 0xA0 || ch == 0x2028 || ch == 0x2029 ||
+             cellWidth(ch) != cells) {
+    return std::string(cells, '?');
+  } else {
+    appendUtf8(s, ch);
+  }
+  if (!caps_.unicode) return s;
+  for (char32_t mark : cell.marks) {
+    if (mark == 0) break;
+    appendUtf8(s, mark);
+  }
   return s;
 }
 

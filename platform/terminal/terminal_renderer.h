@@ -53,7 +53,7 @@ class TerminalRenderer {
   void placeCursor(const Screen& screen, bool always, std::string& out);
   void sendConsoleCells(const ConsoleWrite& write, std::string& out);
   void showNotice(std::string& out);
-  std::string glyph(char32_t ch) const;
+  std::string glyph(const Cell& cell, int cells) const;
   std::string sgrFor(std::uint8_t attr) const;
 
   TerminalCapabilities caps_;

@@ -74,7 +74,8 @@ std::string TerminalScreen::textAt(int row, int column, int length) const {
   std::string text;
   for (int c = column; c < column + length && c <= columns_; ++c) {
     const VTermScreenCell cell = at(row, c);
-    if (cell.chars[0] == 0) {
+    // libvterm marks the right half of a wide character with 0 or ~0.
+    if (cell.chars[0] == 0 || cell.chars[0] == 0xFFFFFFFF) {
       // The right half of a wide character has no text of its own.
       if (cell.width != 0 || c == column || at(row, c - 1).width != 2) text += ' ';
       continue;

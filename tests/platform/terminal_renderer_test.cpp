@@ -227,10 +227,10 @@ TEST(TerminalRendererPicture, ConsoleScrollRepaintsWhatMoved) {
   EXPECT_EQ(view.cursor(), std::make_pair(25, 1));
 }
 
-// Wide, combining and control code points would move or corrupt the
-// picture: they show as '?', and every later cell keeps its column.
+// Code points that would not fill the one cell they are given (a wide or
+// combining one set into a cell by hand, controls) would move or corrupt
+// the picture: they show as '?', and every later cell keeps its column.
 TEST(TerminalRendererPicture, CodePointsThatWouldNotFillOneCell) {
-  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
   for (const bool unicode : {true, false}) {
     TerminalCapabilities caps = ansiCapabilities(256);
     caps.unicode = unicode;
@@ -243,7 +243,57 @@ TEST(TerminalRendererPicture, CodePointsThatWouldNotFillOneCell) {
     view.feed(rig.present());
     EXPECT_EQ(view.textAt(4, 1, 10), unicode ? "\u00e9?????X  Y" : "??????X  Y");
   }
-  std::setlocale(LC_CTYPE, "C");
+}
+
+// Whatever the process locale: the widths are the renderer's own.
+TEST(TerminalRendererPicture, WideCharactersAndMarksLandInTheModelsCells) {
+  Rig rig;
+  TerminalScreen view;
+  writeAt(rig.screen, 2, 10, "\u65e5\u672c\u8a9e cafe\u0301 \U0001F3B5x");
+  view.feed(rig.present());
+  expectSamePicture(view, rig.screen);
+  EXPECT_EQ(view.textAt(2, 22, 3), "\U0001F3B5x");
+  EXPECT_EQ(view.textAt(2, 16, 6), " cafe\u0301 ");
+
+  // Over half of a wide character, and a wide one over two halves.
+  writeAt(rig.screen, 2, 11, "y");
+  writeAt(rig.screen, 2, 13, "\u8a9e");
+  view.feed(rig.present());
+  expectSamePicture(view, rig.screen);
+
+  // Console text: a wide character at column 80 goes on at the next row,
+  // a mark in a later write joins its letter.
+  rig.screen.placeCursor(5, 80);
+  rig.screen.writeConsole("\u65e5\u672ce");
+  rig.screen.writeConsole("\u0301");
+  view.feed(rig.sent);
+  expectSamePicture(view, rig.screen);
+  EXPECT_EQ(view.textAt(6, 1, 5), "\u65e5\u672ce\u0301");
+  EXPECT_EQ(view.cursor(), std::make_pair(6, 6));
+}
+
+TEST(TerminalRendererBytes, AWideCharacterGoesOutOnceForItsTwoCells) {
+  Rig rig;
+  writeAt(rig.screen, 3, 1, "\u65e5\u672c");
+  EXPECT_NE(rig.present().find("\u65e5\u672c"), std::string::npos);
+  // Only the second character changed: the first is not sent again, and
+  // no half goes out on its own.
+  writeAt(rig.screen, 3, 3, "\u8a9e");
+  const std::string second = rig.present();
+  EXPECT_EQ(second.find("\u65e5"), std::string::npos) << second;
+  EXPECT_NE(second.find(rig.caps.moveTo(3, 3) + "\u8a9e"), std::string::npos)
+      << second;
+  EXPECT_EQ(second.find('?'), std::string::npos) << second;
+}
+
+TEST(TerminalRendererPicture, WithoutUtf8WideCharactersKeepTheirTwoCells) {
+  TerminalCapabilities caps = ansiCapabilities(256);
+  caps.unicode = false;
+  Rig rig(caps);
+  writeAt(rig.screen, 2, 1, "\u65e5cafe\u0301x");
+  TerminalScreen view;
+  view.feed(rig.present());
+  EXPECT_EQ(view.textAt(2, 1, 8), "??cafex ");
 }
 
 TEST(TerminalRendererPicture, SmallTerminalShowsTheNoticeUntilLargeEnough) {

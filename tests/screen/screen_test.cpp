@@ -147,6 +147,12 @@ TEST(ConsolePath, TellsTheObserverEachCellItFilled) {
       {"line ends on row 25 scroll the whole screen", {25, 1}, "a\nb", true,
        {{25, 1, U'a', 0}, {25, 2, U'b', 1}},
        2, {25, 1}},
+      {"a wide character is one entry; at column 80 a blank goes first",
+       {6, 80}, "\u65e5\u672c", false,
+       {{6, 80, U' ', 0}, {7, 1, U'\u65e5', 0}, {7, 3, U'\u672c', 0}},
+       0, {7, 5}},
+      {"a mark goes out with its letter, not on its own", {3, 1}, "e\u0301x",
+       false, {{3, 1, U'e', 0}, {3, 2, U'x', 0}}, 0, {3, 3}},
   };
   for (const WalkCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -189,6 +189,27 @@ TEST(WideConsolePath, KeepsTheFirstCellsColourAndWrapsAWideCharacterWhole) {
   EXPECT_EQ(s.screenCursor(), (Position{5, 80}));
 }
 
+struct LastWrite : ScreenObserver {
+  void consoleWritten(const ConsoleWrite& write) override { cells = write.cells; }
+  std::vector<ConsoleCell> cells;
+};
+
+TEST(WideConsolePath, TheObserverGetsEachLetterWithItsMarks) {
+  Screen s;
+  LastWrite seen;
+  s.setObserver(&seen);
+  s.placeCursor(3, 1);
+  s.writeConsole("cafe\u0301");
+  ASSERT_EQ(seen.cells.size(), 4u);
+  EXPECT_EQ(seen.cells[3].cell.text(), "e\u0301");
+  // A mark that comes in a write of its own sends its letter again.
+  s.writeConsole("\u0302");
+  ASSERT_EQ(seen.cells.size(), 1u);
+  EXPECT_EQ(seen.cells[0].at, (Position{3, 4}));
+  EXPECT_EQ(seen.cells[0].cell.text(), "e\u0301\u0302");
+  s.setObserver(nullptr);
+}
+
 TEST(WideConsolePath, AMarkInTheNextWriteJoinsItsCharacterEvenAfterAScroll) {
   // A player's output can arrive cut between a letter and its mark.
   Screen s;
