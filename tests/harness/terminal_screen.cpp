@@ -77,7 +77,7 @@ std::string TerminalScreen::textAt(int row, int column, int length) const {
     // libvterm marks the right half of a wide character with 0 or ~0.
     if (cell.chars[0] == 0 || cell.chars[0] == 0xFFFFFFFF) {
       // The right half of a wide character has no text of its own.
-      if (cell.width != 0 || c == column || at(row, c - 1).width != 2) text += ' ';
+      if (c == column || at(row, c - 1).width != 2) text += ' ';
       continue;
     }
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
