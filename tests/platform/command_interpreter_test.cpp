@@ -112,6 +112,29 @@ TEST_F(Interpreter, SortIgnoresTheCaseOfAToZAndKeepsTiesInOrder) {
   }
 }
 
+// Enough tied lines that a sort which is not stable shows it: 24 spellings
+// of one name, between names that sort before and after them.
+TEST_F(Interpreter, SortKeepsManyTiedLinesInTheirOrder) {
+  std::vector<std::string> ties;
+  for (unsigned capitals = 0; capitals < 24; ++capitals) {
+    std::string name = "song.wav";  // capitals' bits say which letters
+    for (std::size_t i = 0; i < name.size(); ++i)
+      if (name[i] != '.' && (capitals >> i & 1u) != 0) name[i] = static_cast<char>(name[i] - 'a' + 'A');
+    ties.push_back(name);
+  }
+  std::vector<std::string> input = {"zz.wav"};
+  for (std::size_t i = 0; i < ties.size(); ++i) {
+    input.push_back(ties[i]);
+    if (i % 8 == 0) input.push_back(i % 16 == 0 ? "aa.wav" : "tune.wav");
+  }
+  std::vector<std::string> sorted = {"aa.wav", "aa.wav"};
+  sorted.insert(sorted.end(), ties.begin(), ties.end());
+  sorted.insert(sorted.end(), {"tune.wav", "zz.wav"});
+  p.files["in.fls"] = dosLines(input);
+  p.runCommandLine("sort <in.fls >out.fls");
+  EXPECT_EQ(*p.findFile("out.fls"), dosLines(sorted));
+}
+
 TEST_F(Interpreter, DirLeavesOutNamesThatALineCannotHold) {
   p.files = {{"SONG.WAV", ""}, {"bad\r\nname.wav", ""}, {"cut\x1a.wav", ""},
              {"lf\nonly.wav", ""}, {"sub", ""}};

@@ -44,6 +44,17 @@ TEST(KeyWait, DiscardsWaitingKeysThenWaitsForTheNext) {
   EXPECT_GE(p.now, 36005.0);
 }
 
+// Exactly 32 waiting keys are thrown away: the 33rd is the one waited for.
+TEST(KeyWait, DiscardsExactly32WaitingKeys) {
+  VirtualPlatform p;
+  Context ctx{p, State{}};
+  for (int i = 0; i < 32; ++i) p.pushKey(i % 2 == 0 ? "a" : "b");
+  p.pushKey("y");
+  p.pushKey("z");
+  EXPECT_EQ(keyWait(ctx).key, "y");
+  EXPECT_EQ(p.readKey(), "z");
+}
+
 TEST(KeyWait, BlocksInThePlatformUntilAKeyComes) {
   VirtualPlatform p;
   Context ctx{p, State{}};
