@@ -33,6 +33,11 @@ int TextLineReader::peek() {
   return static_cast<unsigned char>(c);
 }
 
+bool TextLineReader::endsLine(int c, const std::string& line) const {
+  if (c == '\n') return lineEnds_ == LineEnds::CarriageReturnOrLineFeed;
+  return c == '\r' && !endsInLoneLineFeed(line);
+}
+
 // A NUL is data left, although the line that holds it drops it.
 bool TextLineReader::atEnd() { return peek() < 0; }
 
@@ -42,8 +47,8 @@ std::string TextLineReader::readLine() {
   for (int c = peek(); c >= 0; c = peek()) {
     take();
     if (c == 0) continue;
-    if (c == '\r' && !endsInLoneLineFeed(line)) {
-      if (peek() == '\n') take();
+    if (endsLine(c, line)) {
+      if (c == '\r' && peek() == '\n') take();
       return line;
     }
     line += static_cast<char>(c);

@@ -1,8 +1,10 @@
 // Reads a DOS text file line by line. A line ends at CR, which takes a LF
-// right after it along; a LF that follows no CR belongs to the line, and so
-// does a CR right after such a LF. NUL bytes are dropped. The data ends at
-// the physical end or at the first Ctrl-Z; the end of the data also ends the
-// last line. Lines may be of any length.
+// right after it along. What a LF that follows no CR does depends on the
+// file: in the file list (written by our own sort) it belongs to the line,
+// and so does a CR right after such a LF; in a file a person edits by hand
+// it ends the line too, as a Linux editor writes it. NUL bytes are dropped.
+// The data ends at the physical end or at the first Ctrl-Z; the end of the
+// data also ends the last line. Lines may be of any length.
 #pragma once
 
 #include <array>
@@ -13,11 +15,17 @@
 
 namespace soundmenu {
 
+enum class LineEnds {
+  CarriageReturn,            // CR or CR LF; a lone LF is part of the line
+  CarriageReturnOrLineFeed,  // CR, CR LF or a lone LF
+};
+
 class TextLineReader {
  public:
   // `name` names the file in the failure of a read past its end.
-  explicit TextLineReader(ReadStream& stream, std::string name = "the file")
-      : stream_(stream), name_(std::move(name)) {}
+  explicit TextLineReader(ReadStream& stream, std::string name = "the file",
+                          LineEnds lineEnds = LineEnds::CarriageReturn)
+      : stream_(stream), name_(std::move(name)), lineEnds_(lineEnds) {}
 
   // The next line, without its line end. Throws OperationFailed when no
   // data is left.
@@ -30,8 +38,11 @@ class TextLineReader {
   int peek();
   void take() { ++pos_; }
 
+  bool endsLine(int c, const std::string& line) const;
+
   ReadStream& stream_;
   std::string name_;
+  LineEnds lineEnds_;
   std::array<char, 8192> buffer_{};
   std::size_t pos_ = 0;
   std::size_t size_ = 0;

@@ -10,25 +10,16 @@
 
 namespace {
 
-// The stretch: from an opening double quote (kept) up to the next one, or unquoted up to a
-// comma or a CR that ends it; LFs on the way are dropped, and so is a CR
-// right after such a LF.
+// The stretch: from an opening double quote (kept) up to the next one, or
+// unquoted up to a comma, a CR or a LF.
 std::string stretchOf(const std::string& d, std::size_t i) {
   if (d[i] == '"') {
     const std::size_t close = d.find('"', i + 1);
     return d.substr(i, close == std::string::npos ? std::string::npos
                                                   : close - i);
   }
-  std::string stretch;
-  bool afterDroppedLineFeed = false;
-  for (; i < d.size(); ++i) {
-    const char c = d[i];
-    if (c == ',') break;
-    if (c == '\r' && !afterDroppedLineFeed) break;
-    afterDroppedLineFeed = (c == '\n');
-    if (c != '\n' && c != '\r') stretch += c;
-  }
-  return stretch;
+  const std::size_t end = d.find_first_of(",\r\n", i);
+  return d.substr(i, end == std::string::npos ? std::string::npos : end - i);
 }
 
 std::string itemOf(const std::string& stretch) {

@@ -12,8 +12,9 @@ namespace {
 
 // The model: the data ends at the first Ctrl-Z; a CR ends a line (taking a
 // LF right after it) unless the line so far ends in a LF that no CR came
-// before; NULs count as data but are left out of the line.
-std::vector<std::string> modelLines(std::string_view data) {
+// before; with Linux line ends taken, a LF ends a line too; NULs count as
+// data but are left out of the line.
+std::vector<std::string> modelLines(std::string_view data, bool linuxToo) {
   data = data.substr(0, data.find('\x1a'));
   std::vector<std::string> lines;
   std::size_t i = 0;
@@ -22,6 +23,7 @@ std::vector<std::string> modelLines(std::string_view data) {
     while (i < data.size()) {
       const char c = data[i++];
       if (c == '\0') continue;
+      if (c == '\n' && linuxToo) break;
       const std::size_t n = line.size();
       const bool loneLineFeedBefore =
           n > 0 && line[n - 1] == '\n' && (n < 2 || line[n - 2] != '\r');
@@ -43,8 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string_view body = soundmenu::fuzz::body(data, size);
   const std::size_t piece = size == 0 ? 1 : data[0] % 17 + 1;
   soundmenu::testing::ChunkedStream stream(std::string(body), piece);
-  soundmenu::TextLineReader reader(stream);
-  const std::vector<std::string> expected = modelLines(body);
+  const bool linuxToo = size > 0 && (data[0] & 0x80) != 0;
+  soundmenu::TextLineReader reader(
+      stream, linuxToo ? soundmenu::LineEnds::CarriageReturnOrLineFeed
+                       : soundmenu::LineEnds::CarriageReturn);
+  const std::vector<std::string> expected = modelLines(body, linuxToo);
   std::size_t k = 0;
   while (!reader.atEnd()) {
     if (k >= expected.size() || reader.readLine() != expected[k]) std::abort();

@@ -12,7 +12,9 @@ namespace {
 // A file without data fails at its first read, like a missing one.
 void showText(Context& ctx) {
   const std::unique_ptr<ReadStream> file = ctx.platform.openRead(kInformationTextName);
-  TextLineReader reader(*file, kInformationTextName);
+  // A text saved by a Linux editor ends its lines with LF alone.
+  TextLineReader reader(*file, kInformationTextName,
+                        LineEnds::CarriageReturnOrLineFeed);
   Screen& screen = ctx.screen();
   screen.clear();
   do {

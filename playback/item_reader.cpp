@@ -61,25 +61,17 @@ std::string quotedStretch(ItemData& data) {
   return stretch;
 }
 
+// Up to a comma or a line end: CR, CR LF, or a LF alone as a Linux editor
+// writes it, so that a second line never joins the first.
 std::string unquotedStretch(ItemData& data) {
   std::string stretch;
-  bool afterLineFeed = false;
   for (int c = data.peek(); c >= 0; c = data.peek()) {
     data.take();
-    if (c == ',') break;
-    if (c == '\n') {
-      afterLineFeed = true;
-      continue;
-    }
+    if (c == ',' || c == '\n') break;
     if (c == '\r') {
-      if (afterLineFeed) {
-        afterLineFeed = false;
-        continue;
-      }
       if (data.peek() == '\n') data.take();
       break;
     }
-    afterLineFeed = false;
     stretch += static_cast<char>(c);
   }
   return stretch;

@@ -2,8 +2,7 @@
 // choice file is read. The data is the file's bytes with every NUL dropped,
 // up to the physical end or the first Ctrl-Z. The item is taken from a
 // stretch: a quoted stretch runs to the next double quote, an unquoted one
-// to the first comma or carriage return (line feeds on the way are dropped,
-// and so is a carriage return right after such a line feed).
+// to the first comma or line end (CR, CR LF, or LF alone).
 #pragma once
 
 #include <string>

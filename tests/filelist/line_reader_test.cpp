@@ -23,8 +23,9 @@ class FailingStream : public ReadStream {
   }
 };
 
-std::vector<std::string> readAll(ReadStream& stream) {
-  TextLineReader reader(stream);
+std::vector<std::string> readAll(ReadStream& stream,
+                                 LineEnds ends = LineEnds::CarriageReturn) {
+  TextLineReader reader(stream, ends);
   std::vector<std::string> lines;
   while (!reader.atEnd()) lines.push_back(reader.readLine());
   EXPECT_THROW(reader.readLine(), OperationFailed) << "read past the end";
@@ -59,6 +60,28 @@ TEST(TextLineReader, SplitsDosTextAsTheLoadExpects) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
       ChunkedStream stream(c.data, chunk);
       EXPECT_EQ(readAll(stream), c.lines) << c.what << ", chunk " << chunk;
+    }
+  }
+}
+
+// The files a person edits by hand: a Linux editor's lone LF ends a line
+// too, and CR LF stays one line end.
+TEST(TextLineReader, HandEditedTextTakesLinuxLineEndsToo) {
+  const LineCase cases[] = {
+      {"LF ends a line", "one\ntwo\n", {"one", "two"}},
+      {"CR LF is one line end", "one\r\ntwo\r\n", {"one", "two"}},
+      {"CR alone ends a line", "one\rtwo", {"one", "two"}},
+      {"line ends mixed", "a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+      {"empty lines of LFs", "\n\n", {"", ""}},
+      {"NUL between CR and LF", "a\r\0\nb"s, {"a", "", "b"}},
+      {"Ctrl-Z still ends the data", "a\nb\x1A\nc", {"a", "b"}},
+  };
+  for (const LineCase& c : cases) {
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{1} << 20}) {
+      ChunkedStream stream(c.data, chunk);
+      EXPECT_EQ(readAll(stream, LineEnds::CarriageReturnOrLineFeed), c.lines)
+          << c.what << ", chunk " << chunk;
     }
   }
 }

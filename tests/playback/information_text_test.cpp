@@ -39,13 +39,19 @@ struct TextRun {
 };
 
 TEST(InformationText, ScrollsTheLinesUpFromTheBottomRowThenAsksForAKey) {
-  TextRun r("one\r\ntwo\r\nthree\r\n");
-  r.run({});
-  EXPECT_EQ(r.next, std::nullopt);
-  EXPECT_EQ(r.p.screen().dump(),
-            std::string(21, '\n') + "one\ntwo\nthree\n     Press any key");
-  EXPECT_EQ(r.p.consoleOutput, (std::vector<std::string>{
-                                   "one\r\n", "two\r\n", "three\r\n", " Press any key"}));
+  // DOS line ends, a Linux editor's and a mix show the same lines.
+  for (const char* text :
+       {"one\r\ntwo\r\nthree\r\n", "one\ntwo\nthree\n", "one\r\ntwo\nthree"}) {
+    SCOPED_TRACE(text);
+    TextRun r(text);
+    r.run({});
+    EXPECT_EQ(r.next, std::nullopt);
+    EXPECT_EQ(r.p.screen().dump(),
+              std::string(21, '\n') + "one\ntwo\nthree\n     Press any key");
+    EXPECT_EQ(r.p.consoleOutput,
+              (std::vector<std::string>{"one\r\n", "two\r\n", "three\r\n",
+                                        " Press any key"}));
+  }
 }
 
 TEST(InformationText, RepeatKeyShowsItAgainFromTheTop) {
