@@ -165,13 +165,54 @@ Token scanAscii(std::string_view b) {
   return keyToken(std::string(1, b[0]), 1, byteAt(b, 0) >= 0x20);
 }
 
-Token scanKey(std::string_view b, bool timedOut) {
-  if (b[0] == kEsc) return scanEscape(b, timedOut);
+// The longest row that the bytes begin with. While the bytes (two or more)
+// may still grow into a longer row, they wait for it.
+std::optional<Token> scanRows(const std::vector<KeyRow>& rows, std::string_view b,
+                              bool timedOut) {
+  const KeyRow* best = nullptr;
+  bool longerPossible = false;
+  for (const KeyRow& row : rows) {
+    if (b.starts_with(row.bytes)) {
+      if (best == nullptr || row.bytes.size() > best->bytes.size()) best = &row;
+    } else if (std::string_view(row.bytes).starts_with(b)) {
+      longerPossible = true;
+    }
+  }
+  if (longerPossible && b.size() >= 2 && !timedOut)
+    return incomplete(KeyDecoder::kSequenceTimeoutMs);
+  if (best != nullptr) return keyToken(best->key, best->bytes.size());
+  return std::nullopt;
+}
+
+bool isSequenceStart(std::string_view b) {
+  return b.size() >= 2 && (b[1] == '[' || b[1] == 'O');
+}
+
+Token scanEscapeWithRows(const std::vector<KeyRow>& rows, std::string_view b,
+                         bool timedOut) {
+  if (rows.empty()) return scanEscape(b, timedOut);
+  if (isSequenceStart(b)) {
+    const Token builtIn = scanEscape(b, timedOut);
+    if (builtIn.kind != Token::Swallow) return builtIn;
+    return scanRows(rows, b, timedOut).value_or(builtIn);
+  }
+  if (std::optional<Token> row = scanRows(rows, b, timedOut)) return *row;
+  return scanEscape(b, timedOut);
+}
+
+Token scanKey(const std::vector<KeyRow>& rows, std::string_view b, bool timedOut) {
+  if (b[0] == kEsc) return scanEscapeWithRows(rows, b, timedOut);
   if (byteAt(b, 0) < 0x80) return scanAscii(b);
   return scanCharacter(b, timedOut);
 }
 
 }  // namespace
+
+KeyDecoder::KeyDecoder(std::vector<KeyRow> rows) {
+  for (KeyRow& row : rows)
+    if (row.bytes.size() >= 2 && row.bytes[0] == kEsc && !row.key.empty())
+      rows_.push_back(std::move(row));
+}
 
 void KeyDecoder::feed(std::string_view bytes, long nowMs) {
   if (bytes.empty()) return;
@@ -201,7 +242,7 @@ void KeyDecoder::decode(bool timedOut) {
   const std::string_view bytes = pending_;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
-    Token token = scanKey(bytes.substr(pos), timedOut);
+    Token token = scanKey(rows_, bytes.substr(pos), timedOut);
     if (token.kind == Token::Incomplete) {
       pendingWaitMs_ = token.waitMs;
       break;

@@ -7,6 +7,13 @@
 // and the PC's own codes for Ctrl, Alt and Shift with them).
 // Pure: it reads no file descriptor and no clock; the caller passes the time.
 //
+// Beside its built-in table the decoder takes rows of key strings that the
+// terminal's own description names (terminfo's kcuu1, kf1, kUP5, ...), so
+// that a less common terminal's keys work too. A row is looked for before
+// the built-in Alt forms (ESC and a character) and before a CSI or SS3
+// sequence that the table does not know; a sequence the table knows keeps
+// its meaning.
+//
 // Bytes wait in `pending_` until they make a whole key; decoded keys wait in
 // `keys_` until taken. An escape sequence the decoder does not know is
 // swallowed whole. Inside a bracketed paste only characters pass: Enter,
@@ -18,11 +25,23 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace soundmenu {
 
+/// The bytes a terminal sends for a key, and the key string they stand for.
+struct KeyRow {
+  std::string bytes;
+  std::string key;
+};
+
 class KeyDecoder {
  public:
+  KeyDecoder() = default;
+  /// Rows beside the built-in table; only those of two bytes or more that
+  /// begin with ESC are kept, so that no row changes a plain character.
+  explicit KeyDecoder(std::vector<KeyRow> rows);
+
   /// How long a lone Esc (or a cut-off UTF-8 character) waits for the rest.
   static constexpr long kEscapeTimeoutMs = 25;
   /// How long a sequence the terminal has begun (Esc with [ or O) waits for
@@ -42,6 +61,7 @@ class KeyDecoder {
  private:
   void decode(bool timedOut);
 
+  std::vector<KeyRow> rows_;
   std::string pending_;   // bytes of a key not yet complete
   long pendingSince_ = 0;  // when the last bytes came
   long pendingWaitMs_ = 0; // how long the incomplete key may wait for more

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstdio>
 
+#include "platform/key_codes.h"
+#include "platform/key_sequences.h"
 #include "screen/screen.h"
 
 // term.h defines many short macros (lines, columns, ...): include it last.
@@ -84,6 +86,74 @@ void loadAddresses(TerminalCapabilities& caps) {
     }
 }
 
+// terminfo's names for the keys of the PC keyboard.
+struct KeyCapability {
+  const char* name;
+  ScanCode scanCode;
+};
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"kcuu1", ScanCode::Up},        // Up
+    {"kcud1", ScanCode::Down},      // Down
+    {"kcub1", ScanCode::Left},      // Left
+    {"kcuf1", ScanCode::Right},     // Right
+    {"khome", ScanCode::Home},      // Home
+    {"kend", ScanCode::End},        // End
+    {"kpp", ScanCode::PageUp},      // PgUp
+    {"knp", ScanCode::PageDown},    // PgDn
+    {"kich1", ScanCode::Insert},    // Ins
+    {"kdch1", ScanCode::Delete},    // Del
+    {"kb2", ScanCode::Centre},      // keypad centre
+    {"ka1", ScanCode::Home},        // keypad upper left
+    {"ka3", ScanCode::PageUp},      // keypad upper right
+    {"kc1", ScanCode::End},         // keypad lower left
+    {"kc3", ScanCode::PageDown},    // keypad lower right
+    {"kcbt", ScanCode::ShiftTab},   // Shift+Tab
+    {"kf1", ScanCode::F1},          // F1
+    {"kf2", ScanCode::F2},          // F2
+    {"kf3", ScanCode::F3},          // F3
+    {"kf4", ScanCode::F4},          // F4
+    {"kf5", ScanCode::F5},          // F5
+    {"kf6", ScanCode::F6},          // F6
+    {"kf7", ScanCode::F7},          // F7
+    {"kf8", ScanCode::F8},          // F8
+    {"kf9", ScanCode::F9},          // F9
+    {"kf10", ScanCode::F10},        // F10
+    {"kf11", ScanCode::F11},        // F11
+    {"kf12", ScanCode::F12},        // F12
+};
+
+// The modified cursor and editing keys: the name alone is Shift with the
+// key, a digit 3 to 8 after it xterm's modifier parameter (kUP5 Ctrl+Up).
+constexpr KeyCapability kModifiedKeyCapabilities[] = {
+    {"kUP", ScanCode::Up},        // Up
+    {"kDN", ScanCode::Down},      // Down
+    {"kLFT", ScanCode::Left},     // Left
+    {"kRIT", ScanCode::Right},    // Right
+    {"kHOM", ScanCode::Home},     // Home
+    {"kEND", ScanCode::End},      // End
+    {"kPRV", ScanCode::PageUp},   // PgUp
+    {"kNXT", ScanCode::PageDown}, // PgDn
+    {"kIC", ScanCode::Insert},    // Ins
+    {"kDC", ScanCode::Delete},    // Del
+};
+
+void addKey(std::vector<KeyRow>& keys, const std::string& name, ScanCode scanCode) {
+  std::string bytes = stringCap(name.c_str());
+  if (!bytes.empty()) keys.push_back({std::move(bytes), extendedKey(scanCode)});
+}
+
+std::vector<KeyRow> loadKeys() {
+  std::vector<KeyRow> keys;
+  for (const KeyCapability& cap : kKeyCapabilities) addKey(keys, cap.name, cap.scanCode);
+  for (const KeyCapability& cap : kModifiedKeyCapabilities) {
+    addKey(keys, cap.name, withModifiers(cap.scanCode, kShift));
+    for (int parameter = 3; parameter <= 8; ++parameter)
+      addKey(keys, cap.name + std::to_string(parameter),
+             withModifiers(cap.scanCode, static_cast<unsigned>(parameter - 1)));
+  }
+  return keys;
+}
+
 TerminalCapabilities fromTerminfo(bool unicode) {
   TerminalCapabilities caps;
   caps.unicode = unicode;
@@ -103,6 +173,7 @@ TerminalCapabilities fromTerminfo(bool unicode) {
   caps.keypadOff = stringCap("rmkx");
   caps.autoMarginsOff = stringCap("rmam");
   caps.autoMarginsOn = stringCap("smam");
+  caps.keys = loadKeys();
   return caps;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_decoder.h"
+
 namespace soundmenu {
 
 struct TerminalCapabilities {
@@ -27,6 +29,10 @@ struct TerminalCapabilities {
   std::string enterAlternateScreen, leaveAlternateScreen;
   std::string keypadOn, keypadOff;
   std::string autoMarginsOff, autoMarginsOn;
+
+  // The key strings the entry names (kcuu1, kf1, kUP5, ...), as rows for
+  // the key decoder beside its own table; none without terminfo.
+  std::vector<KeyRow> keys;
 
   // The cursor address of every cell of the 80x25 picture.
   std::string moveTo(int row, int column) const;

@@ -107,6 +107,7 @@ TerminalPlatform::TerminalPlatform()
                              terminalTakesUtf8())),
       renderer_(caps_),
       modes_(terminal_.out),
+      decoder_(caps_.keys),
       joystick_(joystickPath()),
       interpreter_(screen_, files_, *this) {
   // Started before the first frame, but its connection is made on its own

@@ -298,6 +298,49 @@ TEST(KeyDecoder, Utf8CharactersComeWhole) {
   });
 }
 
+// Rows from the terminal's description, beside the built-in table.
+TEST(KeyDecoder, RowsOfTheTerminalsOwnKeyStringsComeBesideTheTable) {
+  const std::vector<KeyRow> rows = {
+      {"\x1b" "A", K(ScanCode::Up)},          // an Alt form otherwise
+      {"\x1b?r", K(ScanCode::Centre)},        // a longer Alt form otherwise
+      {"\x1b[99~", K(ScanCode::F5)},          // an unknown sequence otherwise
+      {"\x1b[99;5~", K(ScanCode::CtrlF5)},    // a longer row of the same start
+      {"\x1b\t", K(ScanCode::ShiftTab)},      // Alt+Tab otherwise
+      {"\x1bOu", K(ScanCode::Centre)},        // the table knows it: "5" stays
+      {"\x1b[A", K(ScanCode::Down)},          // and so does Up
+      {"\b", K(ScanCode::Left)},              // not Esc-led: left out
+      {"\x1b", K(ScanCode::F1)},              // a lone Esc: left out
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, long>> feeds;
+    long readAt;
+    Keys keys;
+  };
+  const long e = KeyDecoder::kEscapeTimeoutMs;
+  const long s = KeyDecoder::kSequenceTimeoutMs;
+  const Case cases[] = {
+      {"a row beats an Alt form", {{"\x1b" "Ax", 0}}, 0, {K(ScanCode::Up), "x"}},
+      {"a longer row", {{"\x1b?r", 0}}, 0, {K(ScanCode::Centre)}},
+      {"a row's start waits for the rest", {{"\x1b?", 0}, {"r", s - 1}}, s - 1,
+       {K(ScanCode::Centre)}},
+      {"a row's start given up is the table's", {{"\x1b?", 0}}, s, {K(53)}},
+      {"a row beats an unknown sequence", {{"\x1b[99~", 0}}, 0, {K(ScanCode::F5)}},
+      {"the longest row wins", {{"\x1b[99;5~", 0}}, 0, {K(ScanCode::CtrlF5)}},
+      {"Esc Tab", {{"\x1b\t", 0}}, 0, {K(ScanCode::ShiftTab)}},
+      {"the table keeps its own sequences", {{"\x1bOu\x1b[A", 0}}, 0,
+       {"5", K(ScanCode::Up)}},
+      {"a row never changes a character", {{"\b", 0}}, 0, {"\b"}},
+      {"a lone Esc is still Esc", {{"\x1b", 0}}, e, {kEsc}},
+      {"Alt forms without a row stay", {{"\x1b" "b", 0}}, 0, {K(48)}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d(rows);
+    for (const auto& [bytes, at] : c.feeds) d.feed(bytes, at);
+    EXPECT_EQ(keysNow(d, c.readAt), c.keys) << c.what;
+  }
+}
+
 TEST(KeyDecoder, BracketedPastePassesOnlyCharacters) {
   expectDecodes("paste", {
       {"\x1b[200~ab\r\ncd\t\x1b[201~", {"a", "b", "c", "d"}},

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/key_codes.h"
+
 #include <unistd.h>
 
 namespace soundmenu {
@@ -44,6 +48,28 @@ TEST(TerminalCapabilities, Vt100HasNoColoursAndNoPadding) {
   EXPECT_EQ(caps.resetAttributes.find("$<"), std::string::npos);
   EXPECT_EQ(caps.blink.find("$<"), std::string::npos);
   EXPECT_TRUE(caps.enterAlternateScreen.empty());
+}
+
+// The entry's key strings reach the key decoder, odd ones included: a VT52
+// sends ESC A for Up, which would otherwise be Alt+A.
+TEST(TerminalCapabilities, KeyStringsOfTheEntryDecode) {
+  KeyDecoder vt52(loadCapabilities("vt52", -1, false).keys);
+  vt52.feed("\x1b" "A\x1b" "D\x1bP\x1b?r", 0);
+  for (const ScanCode want :
+       {ScanCode::Up, ScanCode::Left, ScanCode::F1, ScanCode::Centre})
+    EXPECT_EQ(vt52.next(0), extendedKey(want));
+
+  const TerminalCapabilities xterm = loadCapabilities("xterm-256color", -1, true);
+  const auto has = [&](const std::string& bytes, ScanCode code) {
+    return std::any_of(xterm.keys.begin(), xterm.keys.end(), [&](const KeyRow& row) {
+      return row.bytes == bytes && row.key == extendedKey(code);
+    });
+  };
+  EXPECT_TRUE(has("\x1bOA", ScanCode::Up));           // kcuu1
+  EXPECT_TRUE(has("\x1b[1;5A", ScanCode::CtrlUp));    // kUP5
+  EXPECT_TRUE(has("\x1b[3;5~", ScanCode::CtrlDelete)); // kDC5
+  EXPECT_TRUE(has("\x1b[24~", ScanCode::F12));        // kf12
+  EXPECT_TRUE(loadCapabilities("no-such-terminal", -1, true).keys.empty());
 }
 
 TEST(TerminalCapabilities, UnknownTerminalFallsBackToAnsi) {
