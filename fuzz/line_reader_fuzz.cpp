@@ -47,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   soundmenu::testing::ChunkedStream stream(std::string(body), piece);
   const bool linuxToo = size > 0 && (data[0] & 0x80) != 0;
   soundmenu::TextLineReader reader(
-      stream, linuxToo ? soundmenu::LineEnds::CarriageReturnOrLineFeed
-                       : soundmenu::LineEnds::CarriageReturn);
+      stream, "the file",
+      linuxToo ? soundmenu::LineEnds::CarriageReturnOrLineFeed
+               : soundmenu::LineEnds::CarriageReturn);
   const std::vector<std::string> expected = modelLines(body, linuxToo);
   std::size_t k = 0;
   while (!reader.atEnd()) {

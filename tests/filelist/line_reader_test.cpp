@@ -25,7 +25,7 @@ class FailingStream : public ReadStream {
 
 std::vector<std::string> readAll(ReadStream& stream,
                                  LineEnds ends = LineEnds::CarriageReturn) {
-  TextLineReader reader(stream, ends);
+  TextLineReader reader(stream, "the file", ends);
   std::vector<std::string> lines;
   while (!reader.atEnd()) lines.push_back(reader.readLine());
   EXPECT_THROW(reader.readLine(), OperationFailed) << "read past the end";
