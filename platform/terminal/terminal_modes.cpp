@@ -83,9 +83,16 @@ void TerminalModes::enterRawInput() {
   publish();
 }
 
-void TerminalModes::apply(std::string set, std::string undo) {
+std::size_t TerminalModes::apply(std::string set, std::string undo) {
   send(set);
   stack_.push_back(Mode{std::move(set), std::move(undo), {}, {}});
+  publish();
+  return stack_.size() - 1;
+}
+
+void TerminalModes::setUndo(std::size_t place, std::string undo) {
+  if (place >= stack_.size()) return;
+  stack_[place].undo = std::move(undo);
   publish();
 }
 

@@ -25,8 +25,11 @@ class TerminalModes {
   /// typed (Ctrl-C arrives as byte 3), no echo, no flow control, no CR
   /// translation, reads that return at once.
   void enterRawInput();
-  /// Sends `set` now and keeps `undo` for the way out.
-  void apply(std::string set, std::string undo);
+  /// Sends `set` now and keeps `undo` for the way out; gives the mode's
+  /// place for setUndo().
+  std::size_t apply(std::string set, std::string undo);
+  /// Changes the undo of the mode at `place`, if it is still set.
+  void setUndo(std::size_t place, std::string undo);
   /// Sets every mode again, in order: the terminal was stopped and
   /// continued, and whoever had it meanwhile may have changed it.
   void reapply();

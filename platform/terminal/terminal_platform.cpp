@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 #include <vector>
+
+#include "platform/terminal/posix_io.h"
 
 namespace soundmenu {
 
@@ -82,6 +85,17 @@ std::vector<std::string> reportLines(std::string_view report) {
   return lines;
 }
 
+// A pipe whose reader has gone fails the write instead of ending the
+// program before it has given the terminal back.
+void writeIgnoringBrokenPipe(int fd, const std::string& bytes) {
+  struct sigaction ignore{}, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &previous);
+  (void)posix::writeAll(fd, bytes);
+  sigaction(SIGPIPE, &previous, nullptr);
+}
+
 // The terminal's settings as they were when it was made, put back when it
 // goes.
 class KeptSettings {
@@ -126,10 +140,11 @@ TerminalPlatform::~TerminalPlatform() {
 void TerminalPlatform::takeOver() {
   modes_.enterRawInput();
   if (caps_.enterAlternateScreen.empty()) {
-    // Without a second screen, leaving clears ours instead.
-    modes_.apply("", caps_.resetAttributes + caps_.clearScreen);
+    // Without a second screen, leaving clears ours instead (but after a
+    // failure report, which must stay to be read).
+    screenMode_ = modes_.apply("", caps_.resetAttributes + caps_.clearScreen);
   } else {
-    modes_.apply(caps_.enterAlternateScreen, caps_.leaveAlternateScreen);
+    screenMode_ = modes_.apply(caps_.enterAlternateScreen, caps_.leaveAlternateScreen);
   }
   modes_.apply(caps_.keypadOn, caps_.keypadOff);
   modes_.apply(caps_.autoMarginsOff, caps_.autoMarginsOn);
@@ -143,7 +158,19 @@ void TerminalPlatform::restore() {
   if (restored_) return;
   restored_ = true;
   modes_.restore();
-  for (const std::string& line : reportLines(keptReport_)) send(printable(line) + "\r\n");
+  if (!keptReport_.empty()) showReportAgain();
+}
+
+void TerminalPlatform::showReportAgain() {
+  if (caps_.enterAlternateScreen.empty()) {
+    // The screen still shows the report: the shell's prompt goes below it.
+    if (screen_.hardwareCursor().column != 1) send("\r\n");
+    return;
+  }
+  std::string out;
+  for (const std::string& line : keptLines_) out += line + "\r\n";
+  for (const std::string& line : reportLines(keptReport_)) out += printable(line) + "\r\n";
+  send(out);
 }
 
 // --- screen and console -----------------------------------------------------------
@@ -158,6 +185,8 @@ void TerminalPlatform::present() {
 
 void TerminalPlatform::consoleWritten(const ConsoleWrite& write) {
   speak(write);
+  noteClears();
+  consoleLines_.written(write.from, write.text, screen_.hardwareCursor());
   answerSignals();
   std::string out;
   renderer_.consoleWritten(screen_, write, out);
@@ -189,6 +218,12 @@ void TerminalPlatform::showSpeechStopped() {
   screen_.placeCursor(kRows, 1);
   screen_.writeConsole("soundmenu: speech is off: " + *reason);
   screen_.restoreCursors(screenCursor, hardwareCursor);
+}
+
+void TerminalPlatform::noteClears() {
+  if (screen_.clearCount() == clearsSeen_) return;
+  clearsSeen_ = screen_.clearCount();
+  consoleLines_.cleared();
 }
 
 void TerminalPlatform::answerSignals() {
@@ -234,10 +269,21 @@ void TerminalPlatform::openConsole() {
 }
 
 void TerminalPlatform::reportFailure(std::string_view report) {
+  noteClears();
+  keptLines_ = consoleLines_.lines();
   keptReport_ = report;
+  // Without a second screen, this one is left as it is at the end.
+  if (caps_.enterAlternateScreen.empty()) modes_.setUndo(screenMode_, caps_.resetAttributes);
   screen_.writeConsole("", true);
   for (const std::string& line : reportLines(report)) screen_.writeConsole(line, true);
   present();
+  // Standard output that is no terminal (a file, a pipe) gets the report
+  // too, so that a script learns why the program failed.
+  if (!isatty(STDOUT_FILENO)) {
+    std::string out;
+    for (const std::string& line : reportLines(report)) out += printable(line) + "\n";
+    writeIgnoringBrokenPipe(STDOUT_FILENO, out);
+  }
 }
 
 bool TerminalPlatform::consoleIsInteractive() {

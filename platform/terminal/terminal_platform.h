@@ -13,7 +13,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "platform/terminal/console_lines.h"
 #include "platform/terminal/joystick_device.h"
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
@@ -51,8 +53,10 @@ class TerminalPlatform : public Platform,
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
   /// Gives the terminal back as it was (settings, cursor, colours, normal
-  /// screen) and prints a kept failure report again there, so that it stays
-  /// in the scrollback. Runs once; the destructor calls it too.
+  /// screen). After a failure report, the console's lines and the report
+  /// are printed again on the normal screen, so that they stay in the
+  /// scrollback; a terminal without a second screen keeps what it shows
+  /// instead of being cleared. Runs once; the destructor calls it too.
   void restore();
 
   // --- Platform ---------------------------------------------------------------
@@ -84,6 +88,8 @@ class TerminalPlatform : public Platform,
   void wakeReady() override;
 
   void takeOver();
+  void noteClears();
+  void showReportAgain();
   void present();
   void speak(const ConsoleWrite& write);
   void keysArrived();
@@ -112,6 +118,10 @@ class TerminalPlatform : public Platform,
   SpeechGrouping speechGrouping_;
   std::unique_ptr<SpeechClient> speech_;
   std::string keptReport_;
+  ConsoleLines consoleLines_;           // since the last clear
+  unsigned clearsSeen_ = 0;
+  std::vector<std::string> keptLines_;  // the console's, above the report
+  std::size_t screenMode_ = 0;          // the modes' place of the screen's undo
   bool terminalGone_ = false;  // it hung up: poll it no more
   bool restored_ = false;
 };
