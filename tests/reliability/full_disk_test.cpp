@@ -107,6 +107,13 @@ TEST(FullDisk, ALineThatDoesNotFitIsNotLeftHalfWritten) {
   EXPECT_EQ((batch.size() - 11) % line.size(), 0u)
       << "a line was left cut short: the file ends in \"" << batch.substr(batch.rfind('\n') + 1)
       << "\"";
+  if (t.dump().find("soundmenu:") == std::string::npos) return;  // the rebuild got through
+  // The report names the line that did not fit, not only what the full
+  // disk did to the rebuild after it.
+  const std::string first = "soundmenu: cannot write kelotemp.bat: No space left on device";
+  EXPECT_TRUE(t.waitFor([&](const PtyTerminal& s) {
+    return s.dump().find(first) != std::string::npos;
+  })) << t.dump();
 }
 
 }  // namespace
