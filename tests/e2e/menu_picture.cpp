@@ -1,6 +1,7 @@
 #include "tests/e2e/menu_picture.h"
 
 #include "tests/e2e/keys.h"
+#include "text/width.h"
 
 namespace soundmenu::e2e {
 
@@ -20,12 +21,8 @@ bool plain(const PtyTerminal& t, int column) {
   return !a.blink && !a.reverse;
 }
 
-// Cells a UTF-8 text takes: one per character, none wider than one.
-int cellsOf(std::string_view text) {
-  int cells = 0;
-  for (const char c : text) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return cells;
-}
+// Cells a UTF-8 text takes: two for a wide character, none for a mark.
+int cellsOf(std::string_view text) { return textCells(text); }
 
 }  // namespace
 

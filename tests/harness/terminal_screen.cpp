@@ -102,8 +102,13 @@ char TerminalScreen::cell(int row, int column) const {
   return ch < 0x80 ? static_cast<char>(ch) : '?';
 }
 
+// The right half of a wide character shows in the style of its left half,
+// with which it was drawn; libvterm keeps an older style for it.
 CellStyle TerminalScreen::style(int row, int column) const {
-  const VTermScreenCell c = at(row, column);
+  VTermScreenCell c = at(row, column);
+  if ((c.chars[0] == 0 || c.chars[0] == 0xFFFFFFFF) && column > 1 &&
+      at(row, column - 1).width == 2)
+    c = at(row, column - 1);
   return CellStyle{colourIndex(c.fg), colourIndex(c.bg), c.attrs.bold != 0, c.attrs.blink != 0,
                    c.attrs.reverse != 0};
 }
