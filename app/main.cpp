@@ -49,6 +49,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Environment:\n"
     "  SOUNDMENU_JOYSTICK  the joystick device (default /dev/input/js0)\n"
+    "  SOUNDMENU_SPEECH    1: speak the entries, prompts and help through\n"
+    "                      speech-dispatcher (off by default)\n"
     "\n"
     "Exit status: 0 after Exit, 255 after a failure.\n";
 

@@ -14,7 +14,7 @@
 #include "tests/e2e/menu_picture.h"
 #include "tests/harness/pty_terminal.h"
 #include "tests/e2e/sandbox.h"
-#include "tests/e2e/speech_service.h"
+#include "tests/harness/speech_service.h"
 #include "tests/e2e/temp_dir.h"
 
 namespace soundmenu::e2e {

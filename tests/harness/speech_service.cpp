@@ -1,4 +1,4 @@
-#include "tests/e2e/speech_service.h"
+#include "tests/harness/speech_service.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -79,11 +79,17 @@ int waitFor(pid_t pid) {
   return status;
 }
 
+std::filesystem::path makeDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "soundmenu-speech-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return std::filesystem::canonical(pattern);
+}
+
 }  // namespace
 
 SpeechService::SpeechService(std::chrono::milliseconds speakingTime)
-    : socket_(root_.path() / "run" / "speechd.sock") {
-  const auto& root = root_.path();
+    : root_(makeDirectory()), socket_(root_ / "run" / "speechd.sock") {
+  const auto& root = root_;
   for (const char* dir : {"run", "log", "home", "conf", "conf/modules"})
     std::filesystem::create_directories(root / dir);
   writeText(root / "home" / ".libao", "default_driver=null\n");
@@ -122,7 +128,11 @@ SpeechService::SpeechService(std::chrono::milliseconds speakingTime)
   }
 }
 
-SpeechService::~SpeechService() { stop(); }
+SpeechService::~SpeechService() {
+  stop();
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
 
 void SpeechService::stop() {
   if (pid_ < 0) return;
@@ -138,7 +148,7 @@ std::vector<std::pair<std::string, std::string>> SpeechService::clientEnvironmen
 }
 
 std::vector<std::string> SpeechService::said() const {
-  std::ifstream in(root_.path() / "said");
+  std::ifstream in(root_ / "said");
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;

@@ -5,6 +5,7 @@
 // `speakingTime` (the command sleeps first), so that an utterance that is
 // cancelled or cut short never reaches the file. No sound device or sound
 // server is needed: the audio method is libao with its null driver.
+// The end-to-end tests listen through it; the process benchmark times it.
 #pragma once
 
 #include <sys/types.h>
@@ -16,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/temp_dir.h"
 
 namespace soundmenu::e2e {
 
@@ -47,7 +47,7 @@ class SpeechService {
   void stop();
 
  private:
-  TempDir root_;
+  std::filesystem::path root_;  // removed with everything in it
   std::filesystem::path socket_;
   pid_t pid_ = -1;
 };
