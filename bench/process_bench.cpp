@@ -9,6 +9,9 @@
 //  - bytes sent and time to the frame's last byte for Down, Up, Space,
 //    PgDn, End, Home and a letter, in this order, each after the pacing
 //    pause of the one before is over;
+//  - with speech on, the first frame again, and the time from each announced
+//    entry's console write to its utterance reaching a real speech-dispatcher
+//    (through a relay that notes when it comes; see process_speech.h);
 //  - the rebuild's two command lines through the real interpreter host.
 // Each figure is taken over several starts; the report gives minimum,
 // median and maximum, and the target the median must stay under.
@@ -31,8 +34,10 @@
 #include "bench/process_fixture.h"
 #include "bench/process_proc.h"
 #include "bench/process_sort.h"
+#include "bench/process_speech.h"
 #include "bench/process_stats.h"
 #include "tests/harness/pty_terminal.h"
+#include "tests/harness/speech_service.h"
 
 namespace soundmenu::bench {
 
@@ -42,6 +47,7 @@ using namespace std::chrono_literals;
 using harness::Clock;
 using harness::PtyOptions;
 using harness::PtyTerminal;
+using harness::SpeechService;
 
 constexpr auto kStartDeadline = 10s;
 // Longer than the pacing pause (0.3 s) with room for a busy machine.
@@ -203,6 +209,8 @@ struct Figures {
   Series idleBytes{"bytes sent idling", "bytes", {}, {}};
   KeyFigures shortKeys{"8.3 names", {40, {}, {}, {}, {}, {}, {}}};
   KeyFigures collectionKeys{"collection names", {70, 70, 150, 700, 700, 700, 700}};
+  Series speechFrame{"first frame, all.fls there, speech on", "ms", 20, {}};
+  Series speechMs{"console write to its utterance at the speech service", "ms", 1, {}};
   Series dirMs{"interpreter: dir /b > a.fls", "ms", {}, {}};
   Series sortMs{"interpreter: sort <a.fls>all.fls", "ms", {}, {}};
 };
@@ -276,6 +284,44 @@ void runCollectionKeys(const Options& o, const SoundDirectory& dir, Figures& f) 
   s.exitFromMenu(false);
 }
 
+constexpr int kSpokenMoves = 5;
+
+// With speech on: the first frame (the connection is made beside it), then
+// Space again and again, each console write timed to its text reaching the
+// service through the relay.
+void runSpeech(const Options& o, const SoundDirectory& dir, const SpeechRelay& relay,
+               Figures& f) {
+  PtyOptions options = programIn(o, dir);
+  options.environment.push_back({"SOUNDMENU_SPEECH", "1"});
+  options.environment.push_back({"SPEECHD_ADDRESS", relay.address()});
+  PtyTerminal t(options);
+  if (!t.waitFor(menuAt(dir, 1), kStartDeadline))
+    throw std::runtime_error("no menu frame within the deadline: " + describe(t));
+  f.speechFrame.values.push_back(msBetween(t.started(), t.lastReceived()));
+  // Connected and the start-up's utterances sent.
+  if (!relay.waitFor("Exit\r\n.", 0, kStartDeadline))
+    throw std::runtime_error("nothing reached the speech service");
+  t.pumpFor(kAfterKey);
+  for (int cursor = 2; cursor < 2 + kSpokenMoves; ++cursor) {
+    const std::size_t fromOutput = t.output().size();
+    const std::size_t fromRelay = relay.received();
+    t.send(" ");
+    const std::string name = dir.shownEntry(cursor);
+    if (!t.waitForOutput("  " + name, fromOutput, kStartDeadline))
+      throw std::runtime_error("no announcement of " + name);
+    const Clock::time_point written = t.lastReceived();
+    const auto spoken = relay.waitFor(name + "\r\n.", fromRelay, kStartDeadline);
+    if (!spoken) throw std::runtime_error("no utterance of " + name);
+    f.speechMs.values.push_back(msBetween(written, *spoken));
+    t.pumpFor(kAfterKey);
+  }
+  t.pressKey(VTERM_KEY_HOME);
+  t.pumpFor(kAfterKey);
+  t.pressKey(VTERM_KEY_ENTER);
+  if (!t.waitForExit(kStartDeadline) || t.exitStatus() != 0)
+    throw std::runtime_error("the program with speech did not end with status 0");
+}
+
 void runInterpreter(const SoundDirectory& dir, Figures& f) {
   const RebuildCommandTimes times = timeRebuildCommands(dir.path());
   f.dirMs.values.push_back(times.dirMs);
@@ -288,13 +334,14 @@ void report(const Options& o, const Figures& f) {
               o.runs, kFullMenuNames, kCollectionNames, o.idleSeconds, sysconf(_SC_NPROCESSORS_ONLN),
               o.binary.c_str());
   printHeading();
-  for (const Series* s : {&f.rebuildFrame, &f.existingFrame, &f.rebuildPeak, &f.existingPeak,
+  for (const Series* s : {&f.rebuildFrame, &f.existingFrame, &f.speechFrame, &f.rebuildPeak, &f.existingPeak,
                           &f.existingAnon, &f.existingFile, &f.idleProcessor, &f.idleRun, &f.idleWakeups, &f.idleBytes})
     printSeries(*s);
   for (const KeyFigures* keys : {&f.shortKeys, &f.collectionKeys})
     for (const Series& s : keys->bytes) printSeries(s);
   for (const KeyFigures* keys : {&f.shortKeys, &f.collectionKeys})
     for (const Series& s : keys->ms) printSeries(s);
+  printSeries(f.speechMs);
   printSeries(f.dirMs);
   printSeries(f.sortMs);
 }
@@ -311,6 +358,11 @@ int run(int argc, char** argv) {
   for (int i = 0; i < o.runs; ++i) runRebuildStart(o, dir, f);
   for (int i = 0; i < o.runs; ++i) runExistingStart(o, dir, f);
   for (int i = 0; i < o.runs; ++i) runCollectionKeys(o, collection, f);
+  {
+    const SpeechService service;
+    const SpeechRelay relay(service.socketPath());
+    for (int i = 0; i < o.runs; ++i) runSpeech(o, dir, relay, f);
+  }
   for (int i = 0; i < o.runs; ++i) runInterpreter(dir, f);
   report(o, f);
   return 0;

@@ -1,5 +1,6 @@
 #include "platform/terminal/speech_client.h"
 
+#include <dlfcn.h>
 #include <libspeechd.h>
 
 #include <algorithm>
@@ -75,30 +76,70 @@ struct SpeechClient::Shared {
 
 namespace {
 
-SPDConnection* connect() {
-  char* error = nullptr;
-  SPDConnectionAddress* address = spd_get_default_address(&error);
-  std::free(error);
-  error = nullptr;
-  // With no address known the library's own default is tried; it may start
-  // the service, which the user asked for by asking for speech.
-  SPDConnection* connection = spd_open2("soundmenu", "menu", nullptr, SPD_MODE_SINGLE,
-                                        address, 1, &error);
-  std::free(error);
-  if (address != nullptr) SPDConnectionAddress__free(address);
-  return connection;
-}
+// The service's client library, loaded by the thread when speech is asked
+// for: without speech the program maps none of it (nor the libraries it
+// needs), and it starts where the library is not installed at all.
+class SpeechLibrary {
+ public:
+  SpeechLibrary() : handle_(::dlopen("libspeechd.so.2", RTLD_NOW | RTLD_LOCAL)) {
+    if (handle_ == nullptr) return;
+    const bool found = take(defaultAddress_, "spd_get_default_address") &&
+                       take(freeAddress_, "SPDConnectionAddress__free") &&
+                       take(open_, "spd_open2") && take(say_, "spd_say") &&
+                       take(cancel_, "spd_cancel") && take(close_, "spd_close");
+    if (!found) {
+      ::dlclose(handle_);
+      handle_ = nullptr;
+    }
+  }
+  // Left loaded: a connection's last words may still be on their way.
+  SpeechLibrary(const SpeechLibrary&) = delete;
+  SpeechLibrary& operator=(const SpeechLibrary&) = delete;
 
-bool send(SPDConnection* connection, const Utterance& u) {
-  if (u.afterKey && spd_cancel(connection) != 0) return false;
-  const SPDPriority priority = u.kind == Utterance::Kind::Name ? SPD_TEXT : SPD_MESSAGE;
-  return spd_say(connection, priority, u.text.c_str()) >= 0;
-}
+  SPDConnection* connect() const {
+    if (handle_ == nullptr) return nullptr;
+    char* error = nullptr;
+    SPDConnectionAddress* address = defaultAddress_(&error);
+    std::free(error);
+    error = nullptr;
+    // With no address known the library's own default is tried; it may
+    // start the service, which the user asked for by asking for speech.
+    SPDConnection* connection =
+        open_("soundmenu", "menu", nullptr, SPD_MODE_SINGLE, address, 1, &error);
+    std::free(error);
+    if (address != nullptr) freeAddress_(address);
+    return connection;
+  }
+
+  bool send(SPDConnection* connection, const Utterance& u) const {
+    if (u.afterKey && cancel_(connection) != 0) return false;
+    const SPDPriority priority = u.kind == Utterance::Kind::Name ? SPD_TEXT : SPD_MESSAGE;
+    return say_(connection, priority, u.text.c_str()) >= 0;
+  }
+
+  void close(SPDConnection* connection) const { close_(connection); }
+
+ private:
+  template <typename Function>
+  bool take(Function& f, const char* name) {
+    f = reinterpret_cast<Function>(::dlsym(handle_, name));
+    return f != nullptr;
+  }
+
+  void* handle_;
+  decltype(&spd_get_default_address) defaultAddress_ = nullptr;
+  decltype(&SPDConnectionAddress__free) freeAddress_ = nullptr;
+  decltype(&spd_open2) open_ = nullptr;
+  decltype(&spd_say) say_ = nullptr;
+  decltype(&spd_cancel) cancel_ = nullptr;
+  decltype(&spd_close) close_ = nullptr;
+};
 
 }  // namespace
 
 void SpeechClient::serve(std::shared_ptr<Shared> shared) {
-  SPDConnection* connection = connect();
+  const SpeechLibrary library;
+  SPDConnection* connection = library.connect();
   std::unique_lock lock(shared->mutex);
   if (connection == nullptr) shared->stop(kCannotReach);
   while (connection != nullptr) {
@@ -107,7 +148,7 @@ void SpeechClient::serve(std::shared_ptr<Shared> shared) {
     const Utterance u = std::move(shared->queue.front());
     shared->queue.pop_front();
     lock.unlock();
-    const bool sent = send(connection, u);
+    const bool sent = library.send(connection, u);
     lock.lock();
     if (!sent) {
       shared->stop(kGoneAway);
@@ -116,7 +157,7 @@ void SpeechClient::serve(std::shared_ptr<Shared> shared) {
   }
   lock.unlock();
   // What was said stays with the service, which speaks it to its end.
-  if (connection != nullptr) spd_close(connection);
+  if (connection != nullptr) library.close(connection);
   lock.lock();
   shared->finished = true;
   shared->changed.notify_all();

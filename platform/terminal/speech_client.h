@@ -2,9 +2,10 @@
 // client library, so that the user's own voice, rate and language apply.
 //
 // The program runs on one thread but for this: the client has one thread of
-// its own that connects once (the library may start the service for it)
-// and sends every utterance, so that neither a slow start of the service
-// nor a hung one ever holds up the menu. That thread touches nothing but
+// its own that loads the client library, connects once (the library may
+// start the service for it) and sends every utterance, so that neither a
+// slow start of the service nor a hung one ever holds up the menu, and a
+// machine without the library or the service just has no speech. That thread touches nothing but
 // the queue below and its connection, and runs with every signal blocked:
 // the terminal's handlers stay on the program's thread, and a write to a
 // service that has gone gives an error, not SIGPIPE.

@@ -21,6 +21,7 @@ namespace soundmenu::e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using harness::SpeechService;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kMarker = "the test is over";

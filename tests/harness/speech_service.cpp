@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace soundmenu::e2e {
+namespace soundmenu::harness {
 
 namespace {
 
@@ -177,4 +177,4 @@ bool SpeechService::sayMarker(std::string_view text) const {
   }
 }
 
-}  // namespace soundmenu::e2e
+}  // namespace soundmenu::harness

@@ -18,7 +18,7 @@
 #include <vector>
 
 
-namespace soundmenu::e2e {
+namespace soundmenu::harness {
 
 class SpeechService {
  public:
@@ -33,6 +33,9 @@ class SpeechService {
   // What a client needs in its environment to reach this service and no
   // other: the address, and no other service started in its stead.
   std::vector<std::pair<std::string, std::string>> clientEnvironment() const;
+
+  // The service's socket.
+  const std::filesystem::path& socketPath() const { return socket_; }
 
   // Every utterance said so far, in order.
   std::vector<std::string> said() const;
@@ -52,4 +55,4 @@ class SpeechService {
   pid_t pid_ = -1;
 };
 
-}  // namespace soundmenu::e2e
+}  // namespace soundmenu::harness
