@@ -69,6 +69,9 @@ std::optional<Step> actOn(Context& ctx, const Readings& r) {
 Step inputLoop(Context& ctx, bool armTraps) {
   if (armTraps) armButtonTraps(ctx);
   for (;;) {
+    // A joystick plugged in (or back) since the last calibration rests where
+    // it was found: calibrated on its first state, before its first reading.
+    if (ctx.platform.takeJoystickArrival()) calibrateJoystick(ctx);
     const Readings readings = readInputs(ctx.platform);
     serveButtonPresses(ctx);
     if (const std::optional<Step> next = actOn(ctx, readings)) return *next;
@@ -79,6 +82,7 @@ Step inputLoop(Context& ctx, bool armTraps) {
 void calibrateJoystick(Context& ctx) {
   const int x0 = ctx.platform.readAxis(0);
   const int y0 = ctx.platform.readAxis(1);
+  ctx.platform.joystickRestsAt(x0, y0);
   ctx.state.thresholds = {lowThreshold(x0), highThreshold(x0), lowThreshold(y0),
                           highThreshold(y0)};
 }

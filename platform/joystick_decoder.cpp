@@ -23,6 +23,11 @@ constexpr std::uint8_t kTypeInitial = 0x80;
 
 constexpr int kAxisMax = 32767;
 
+bool isEvent(const RawEvent& raw) {
+  const std::uint8_t type = raw.type & ~kTypeInitial;
+  return type == kTypeButton || type == kTypeAxis;
+}
+
 std::optional<JoystickEvent> interpret(const RawEvent& raw) {
   const std::uint8_t type = raw.type & ~kTypeInitial;
   if (type == kTypeAxis && raw.number <= 1)
@@ -48,6 +53,8 @@ std::vector<JoystickEvent> JoystickDecoder::feed(std::string_view bytes) {
   for (; partial_.size() - pos >= kEventSize; pos += kEventSize) {
     RawEvent raw;
     std::memcpy(&raw, partial_.data() + pos, kEventSize);
+    ++records_;
+    if (isEvent(raw)) ++valid_;
     if (auto event = interpret(raw)) events.push_back(*event);
   }
   partial_.erase(0, pos);

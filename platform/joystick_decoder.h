@@ -4,6 +4,10 @@
 // Events may arrive cut across reads; the bytes of a cut one wait for the
 // rest. Only axes 0 and 1 and buttons 0 and 1 are given; device button 0 is
 // joystick button 1, device button 1 is button 2.
+//
+// A record whose type is neither a button nor an axis is no event at all
+// (eight zero bytes, say, as /dev/zero gives): the decoder counts records
+// and valid events, so that the caller can tell a device that gives none.
 #pragma once
 
 #include <cstddef>
@@ -31,9 +35,15 @@ class JoystickDecoder {
 
   /// Takes bytes read from the device; gives the events they complete.
   std::vector<JoystickEvent> feed(std::string_view bytes);
+  /// Whole records taken so far, and how many of them were events of the
+  /// device (buttons and axes of any number, not only those given).
+  std::size_t records() const { return records_; }
+  std::size_t validRecords() const { return valid_; }
 
  private:
   std::string partial_;  // bytes of an event not yet complete
+  std::size_t records_ = 0;
+  std::size_t valid_ = 0;
 };
 
 }  // namespace soundmenu

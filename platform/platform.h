@@ -64,9 +64,17 @@ class Platform {
   virtual void waitForInput() = 0;
 
   // --- joystick A -----------------------------------------------------------
-  // Axis 0 horizontal, 1 vertical; 0..255, the last reading when the joystick
-  // does not answer (0 before any).
+  // Axis 0 horizontal, 1 vertical; 0..255. A joystick that does not answer
+  // or has gone away reads as the rest position of the last calibration (0
+  // before any).
   virtual int readAxis(int axis) = 0;
+  // The calibration took these readings as the joystick's rest position.
+  virtual void joystickRestsAt(int x, int y) = 0;
+  // True once after a joystick has been plugged in or has come back and
+  // given its first state; until then it reads as the rest position, so
+  // that the thresholds in force stay right, and the program calibrates it
+  // when it takes the arrival.
+  virtual bool takeJoystickArrival() = 0;
   // Turns the trap of button 1 or 2 on or off. Turning it on forgets a press
   // held from before.
   virtual void setTrap(int button, bool on) = 0;

@@ -23,6 +23,10 @@ namespace soundmenu {
 namespace {
 
 constexpr char kCtrlC = 3;
+constexpr char kBell = 7;
+// Bytes one pass takes from the terminal at most; the rest waits there.
+constexpr std::size_t kTerminalBytesPerPass = 16 * 1024;
+constexpr std::size_t kTerminalChunk = 512;
 
 TerminalChannel openTerminal() {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
@@ -292,33 +296,41 @@ bool TerminalPlatform::consoleIsInteractive() {
 
 // --- keyboard -------------------------------------------------------------------
 
-std::string TerminalPlatform::readWaitingBytes() {
-  std::string bytes;
-  char buffer[256];
+std::size_t TerminalPlatform::readChunk(char* buffer, std::size_t size) {
   while (!terminalGone_) {
     pollfd in{terminal_.in, POLLIN, 0};
-    if (::poll(&in, 1, 0) <= 0 || (in.revents & POLLIN) == 0) break;
-    const ssize_t n = ::read(terminal_.in, buffer, sizeof buffer);
-    if (n > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(n));
-    } else if (!(n < 0 && (errno == EINTR || errno == EAGAIN))) {
-      terminalGone_ = true;
-    }
+    if (::poll(&in, 1, 0) <= 0 || (in.revents & POLLIN) == 0) return 0;
+    const ssize_t n = ::read(terminal_.in, buffer, size);
+    if (n > 0) return static_cast<std::size_t>(n);
+    if (!(n < 0 && (errno == EINTR || errno == EAGAIN))) terminalGone_ = true;
   }
-  return bytes;
+  return 0;
+}
+
+void TerminalPlatform::takeInKeys() {
+  const long now = monotonicMs();
+  for (std::string key = decoder_.next(now); !key.empty(); key = decoder_.next(now))
+    keys_.push(std::move(key), now);
+  if (keys_.takeBell()) send(std::string(1, kBell));
 }
 
 void TerminalPlatform::readTerminal() {
-  const std::string bytes = readWaitingBytes();
-  if (bytes.empty()) return;
-  keysArrived();
-  decoder_.feed(bytes, monotonicMs());
+  char buffer[kTerminalChunk];
+  for (std::size_t taken = 0; taken < kTerminalBytesPerPass;) {
+    const std::size_t n = readChunk(buffer, sizeof buffer);
+    if (n == 0) break;
+    if (taken == 0) keysArrived();
+    taken += n;
+    decoder_.feed(std::string_view(buffer, n), monotonicMs());
+    takeInKeys();
+  }
+  takeInKeys();  // a lone Esc whose time has passed
 }
 
 std::string TerminalPlatform::readKey() {
   present();
   readTerminal();
-  return decoder_.next(monotonicMs());
+  return keys_.take();
 }
 
 long TerminalPlatform::inputTimeoutMs() {
@@ -339,6 +351,7 @@ void TerminalPlatform::pollInputs(bool withTerminal, long timeoutMs) {
   if (joystick_.fd() >= 0) fds[count++] = {joystick_.fd(), POLLIN, 0};
   const nfds_t speech = count;
   if (speech_) fds[count++] = {speech_->wakeFd(), POLLIN, 0};
+  if (joystick_.watchFd() >= 0) fds[count++] = {joystick_.watchFd(), POLLIN, 0};
   const nfds_t wake = count;
   fds[count++] = {signals_.wakeFd(), POLLIN, 0};
   const int timeout = static_cast<int>(std::min(timeoutMs, 1'000'000l));
@@ -357,7 +370,7 @@ void TerminalPlatform::pollInputs(bool withTerminal, long timeoutMs) {
 void TerminalPlatform::waitForInput() {
   present();
   readTerminal();
-  if (decoder_.hasKey()) return;
+  if (!keys_.empty()) return;
   // Nothing can be typed or shown any more (SIGHUP was ignored): end the
   // program instead of waiting for ever.
   if (terminalGone_) throw NoTerminal("the terminal has gone away");
@@ -370,7 +383,35 @@ void TerminalPlatform::waitForInput() {
 
 int TerminalPlatform::readAxis(int axis) {
   joystick_.pump(monotonicSeconds());
+  // Said where the program reads the joystick, never inside another
+  // screen's prompt.
+  if (const std::string notice = joystick_.takeNotice(); !notice.empty())
+    showNotice(notice);
   return joystick_.axis(axis);
+}
+
+void TerminalPlatform::joystickRestsAt(int x, int y) { joystick_.restsAt(x, y); }
+
+bool TerminalPlatform::takeJoystickArrival() {
+  joystick_.pump(monotonicSeconds());
+  return joystick_.takeArrival();
+}
+
+void TerminalPlatform::showNotice(std::string_view line) {
+  // One row's width less the last cell, so that nothing wraps or scrolls.
+  std::string fitted;
+  int cells = 0;
+  for (const char c : printable(line)) {
+    const bool continuation = (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+    if (!continuation && ++cells > kColumns - 1) break;
+    fitted += c;
+  }
+  fitted.append(static_cast<std::size_t>(std::max(0, kColumns - 1 - cells)), ' ');
+  const Position screenCursor = screen_.screenCursor();
+  const Position hardwareCursor = screen_.hardwareCursor();
+  screen_.placeCursor(kRows, 1);
+  screen_.writeConsole(fitted);
+  screen_.restoreCursors(screenCursor, hardwareCursor);
 }
 
 void TerminalPlatform::setTrap(int button, bool on) {
@@ -421,13 +462,20 @@ void TerminalPlatform::runCommandLine(std::string_view line) {
 int TerminalPlatform::inputFd() { return terminalGone_ ? -1 : terminal_.in; }
 
 bool TerminalPlatform::inputReady() {
-  std::string bytes = readWaitingBytes();
-  const auto stops = std::count(bytes.begin(), bytes.end(), kCtrlC);
-  // Ctrl-C stops the playback; every other key is kept for the menu.
-  std::erase(bytes, kCtrlC);
-  if (stops > 0 || !bytes.empty()) keysArrived();
-  if (!bytes.empty()) decoder_.feed(bytes, monotonicMs());
-  return stops > 0;
+  char buffer[kTerminalChunk];
+  bool stop = false;
+  for (std::size_t taken = 0; taken < kTerminalBytesPerPass;) {
+    const std::size_t n = readChunk(buffer, sizeof buffer);
+    if (n == 0) break;
+    taken += n;
+    // Ctrl-C stops the playback; every other key is kept for the menu.
+    std::string bytes(buffer, n);
+    if (std::erase(bytes, kCtrlC) > 0) stop = true;
+    keysArrived();
+    if (!bytes.empty()) decoder_.feed(bytes, monotonicMs());
+    takeInKeys();
+  }
+  return stop;
 }
 
 void TerminalPlatform::outputShown() { present(); }

@@ -7,7 +7,9 @@
 // Screen-path changes gather in the model and go out in one flush when the
 // program next reads a key, waits, or runs a command; console-path writes go
 // out before the write returns. Waits block in poll() on the terminal, the
-// joystick and the signal self-pipe, never spin.
+// joystick, the watch on the joystick's directory and the signal self-pipe,
+// never spin. Keys wait in a keyboard buffer of 16, as on a PC; each pass
+// reads a bounded number of bytes, so a paste of any size costs no memory.
 #pragma once
 
 #include <memory>
@@ -17,6 +19,7 @@
 
 #include "platform/terminal/console_lines.h"
 #include "platform/terminal/joystick_device.h"
+#include "platform/key_buffer.h"
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
 #include "platform/terminal/posix_files.h"
@@ -66,6 +69,8 @@ class TerminalPlatform : public Platform,
   std::string readKey() override;
   void waitForInput() override;
   int readAxis(int axis) override;
+  void joystickRestsAt(int x, int y) override;
+  bool takeJoystickArrival() override;
   void setTrap(int button, bool on) override;
   unsigned takeCaughtPresses() override;
   float clock() override;
@@ -96,8 +101,17 @@ class TerminalPlatform : public Platform,
   void showSpeechStopped();
   void answerSignals();
   void resizeToTerminal();
+  // Takes what the terminal has sent, up to a bound per pass, into the
+  // keyboard buffer.
   void readTerminal();
-  std::string readWaitingBytes();
+  // One read of waiting bytes into `buffer`; 0 when none wait.
+  std::size_t readChunk(char* buffer, std::size_t size);
+  // Moves the keys the decoder has completed into the keyboard buffer,
+  // ringing the bell when it drops some.
+  void takeInKeys();
+  // One line on the bottom row through the console path, which the
+  // redraw leaves alone, so that it is seen and heard.
+  void showNotice(std::string_view line);
   void send(const std::string& bytes);
   // poll() on the terminal (when `withTerminal`), the joystick and the
   // self-pipe; a negative timeout waits for as long as it takes.
@@ -111,6 +125,7 @@ class TerminalPlatform : public Platform,
   TerminalSignals signals_;
   Screen screen_;
   KeyDecoder decoder_;
+  KeyBuffer keys_;
   JoystickDevice joystick_;
   PosixFiles files_;
   PosixInterpreter interpreter_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/virtual/virtual_interpreter_host.h"
 
@@ -91,6 +92,7 @@ void VirtualPlatform::queueAxisReadings(int axis, std::vector<int> readings) {
 }
 
 void VirtualPlatform::holdButton(int button, double from, double to) {
+  if (!plugged_) return;  // no button to press
   buttons_[button - 1].holds.push_back({from, to});
 }
 
@@ -109,8 +111,24 @@ void VirtualPlatform::closeConsole() { consoleOpen = false; }
 
 // --- keyboard -------------------------------------------------------------------
 
+void VirtualPlatform::admitKeys() {
+  if (!keyboardBufferSize) return;
+  const auto firstLater = std::find_if(keys_.begin(), keys_.end(),
+                                       [this](const TimedKey& k) { return k.at > now; });
+  const auto arrived = static_cast<std::size_t>(firstLater - keys_.begin());
+  if (arrived <= *keyboardBufferSize) return;
+  droppedKeys += static_cast<long>(arrived - *keyboardBufferSize);
+  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(*keyboardBufferSize), firstLater);
+}
+
+std::size_t VirtualPlatform::waitingKeys() const {
+  return static_cast<std::size_t>(
+      std::count_if(keys_.begin(), keys_.end(), [this](const TimedKey& k) { return k.at <= now; }));
+}
+
 std::string VirtualPlatform::readKey() {
   sampleButtons();
+  admitKeys();
   if (keys_.empty() || keys_.front().at > now) return "";
   std::string key = std::move(keys_.front().key);
   keys_.pop_front();
@@ -134,6 +152,7 @@ std::optional<double> VirtualPlatform::nextEventTime() const {
 
 void VirtualPlatform::waitForInput() {
   sampleButtons();
+  admitKeys();
   for (const Button& b : buttons_)
     if (b.trapOn && b.caught) return;
   if (!keys_.empty() && keys_.front().at <= now) return;
@@ -147,7 +166,30 @@ void VirtualPlatform::waitForInput() {
 
 // --- joystick ---------------------------------------------------------------------
 
+void VirtualPlatform::unplugJoystick() {
+  sampleButtons();
+  plugged_ = false;
+  arrival_ = false;
+  for (Button& b : buttons_)
+    for (Hold& h : b.holds) h.to = std::min(h.to, std::max(h.from, now));
+  axisQueue_[0].clear();
+  axisQueue_[1].clear();
+}
+
+void VirtualPlatform::plugJoystick() {
+  plugged_ = true;
+  arrival_ = true;
+}
+
+void VirtualPlatform::joystickRestsAt(int x, int y) {
+  rest_[0] = x;
+  rest_[1] = y;
+}
+
+bool VirtualPlatform::takeJoystickArrival() { return std::exchange(arrival_, false); }
+
 int VirtualPlatform::readAxis(int axis) {
+  if (!plugged_ || arrival_) return rest_[axis];
   auto& queue = axisQueue_[axis];
   if (queue.empty()) return axisValue_[axis];
   const int reading = queue.front();
@@ -212,7 +254,10 @@ float VirtualPlatform::clock() {
   return static_cast<float>(std::floor(t * 100.0) / 100.0);
 }
 
-void VirtualPlatform::waitForTick() { sampleButtons(); }
+void VirtualPlatform::waitForTick() {
+  sampleButtons();
+  admitKeys();
+}
 
 // --- command interpreter --------------------------------------------------------
 

@@ -39,11 +39,28 @@ class VirtualPlatform : public Platform {
   void queueAxisReadings(int axis, std::vector<int> readings);
   // Button held down from `from` up to (not including) `to`, virtual seconds.
   void holdButton(int button, double from, double to);
+  // The joystick is pulled out: from now on it reads as the rest position
+  // of the last calibration, its holds end and queued readings are dropped.
+  void unplugJoystick();
+  // It is plugged in again: it reads as the rest position until the program
+  // takes the arrival, then as setAxis gives.
+  void plugJoystick();
+  bool joystickPlugged() const { return plugged_; }
+  // The readings the last calibration reported as the rest position.
+  int restReading(int axis) const { return rest_[axis]; }
   // Explicit clock readings, given one per clock() call before the default.
   void queueClockReadings(std::vector<float> readings);
   // Each clock() read advances the virtual time by this much (one tick).
   double clockStep = 1.0 / 18.2;
   double now = 36000.0;  // virtual seconds since midnight
+
+  // A keyboard buffer of this many keys, as on a PC: a scripted key that
+  // becomes readable while this many wait is dropped and counted. Without
+  // it every scripted key waits.
+  std::optional<std::size_t> keyboardBufferSize;
+  long droppedKeys = 0;
+  // Keys readable now (their time has come) and not yet read.
+  std::size_t waitingKeys() const;
 
   // --- files ------------------------------------------------------------------
   std::map<std::string, std::string> files;  // name as created -> bytes
@@ -110,6 +127,8 @@ class VirtualPlatform : public Platform {
   std::string readKey() override;
   void waitForInput() override;
   int readAxis(int axis) override;
+  void joystickRestsAt(int x, int y) override;
+  bool takeJoystickArrival() override;
   void setTrap(int button, bool on) override;
   unsigned takeCaughtPresses() override;
   float clock() override;
@@ -143,6 +162,8 @@ class VirtualPlatform : public Platform {
     std::vector<Hold> holds;
   };
 
+  // Drops the keys that came while the keyboard buffer was full.
+  void admitKeys();
   void sampleButtons();
   bool buttonDownAt(const Button& b, double t) const;
   std::optional<double> nextEventTime() const;
@@ -154,6 +175,9 @@ class VirtualPlatform : public Platform {
   int axisValue_[2] = {0, 0};
   std::deque<int> axisQueue_[2];
   std::deque<float> clockQueue_;
+  int rest_[2] = {0, 0};
+  bool plugged_ = true;
+  bool arrival_ = false;
   Button buttons_[2];
   int commandRuns_ = 0;
 };

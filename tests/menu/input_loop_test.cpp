@@ -83,6 +83,36 @@ TEST(Calibration, EachAxisHasItsOwnPair) {
             (std::vector<int>{75, 125, 22, 37}));
 }
 
+// A joystick pulled out while pushed reads as at rest, and one plugged in
+// after a calibration without it is calibrated at its first state: either
+// way the menu does not move by itself and the key is served.
+TEST(InputLoop, JoystickLostOrPluggedInLaterLeavesTheKeysInCharge) {
+  struct Row {
+    const char* what;
+    int restX;             // at the last calibration
+    int deviceX;           // what the device gives afterwards
+    bool unplug, plugIn;
+  };
+  const Row rows[] = {
+      {"unplugged while pushed right", 128, 255, true, false},
+      {"plugged in after a start without one", 0, 128, false, true},
+      {"back, resting elsewhere", 128, 40, true, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Loop loop;
+    loop.restAt(r.restX, r.restX);
+    loop.platform.setAxis(0, r.deviceX);
+    loop.platform.setAxis(1, r.deviceX);
+    if (r.unplug) loop.platform.unplugJoystick();
+    if (r.plugIn) loop.platform.plugJoystick();
+    loop.platform.pushKey(std::string(1, '\x1b'));  // Esc: to the top
+    EXPECT_EQ(loop.run(), Step::Redraw);
+    EXPECT_EQ(loop.s.cursor, 1) << "the key acted, not the joystick";
+    EXPECT_EQ(loop.run(), std::nullopt) << "and the menu waits";
+  }
+}
+
 TEST(InputLoop, JoystickThresholds) {
   constexpr int kStays = 7, kGroupBack = 4, kGroupForward = 9, kUp = 6,
                 kDown = 8;

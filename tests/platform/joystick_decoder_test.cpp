@@ -62,6 +62,27 @@ TEST(JoystickDecoder, GivesAxesZeroAndOneAndButtonsOneAndTwo) {
   }
 }
 
+TEST(JoystickDecoder, CountsRecordsAndTheJoystickEventsAmongThem) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t records, valid;
+  };
+  const Case cases[] = {
+      {"eight zero bytes: type 0 is no event", std::string(8, '\0'), 1, 0},
+      {"a record cut short is not counted yet", std::string(12, '\0'), 1, 0},
+      {"type 3 is neither button nor axis", event(0, 0, 0x03, 0), 1, 0},
+      {"the state at open is an event", event(0, 0, 0x81, 0) + event(0, 0, 0x82, 0), 2, 2},
+      {"axes and buttons past the first two are events", event(0, 1, 0x02, 7), 1, 1},
+  };
+  for (const Case& c : cases) {
+    JoystickDecoder d;
+    d.feed(c.bytes);
+    EXPECT_EQ(d.records(), c.records) << c.name;
+    EXPECT_EQ(d.validRecords(), c.valid) << c.name;
+  }
+}
+
 TEST(JoystickDecoder, EventsCutAcrossReadsWaitForTheirRest) {
   const std::string bytes = event(1, 32767, 0x02, 0) + event(2, -32767, 0x02, 1);
   JoystickDecoder d;

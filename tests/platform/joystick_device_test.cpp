@@ -1,6 +1,7 @@
 #include "platform/terminal/joystick_device.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "tests/support/joystick_events.h"
@@ -124,23 +126,138 @@ TEST(JoystickDevice, DeviceButtonsAreButtonsOneAndTwo) {
   EXPECT_EQ(js.traps().takeCaught(3 * T), 1u);
 }
 
-TEST(JoystickDevice, DeviceThatGoesAwayKeepsItsReadingsAndReleasesItsButtons) {
+TEST(JoystickDevice, DeviceThatGoesAwayReadsAsAtRestAndReleasesItsButtons) {
   FakeDevice dev;
   JoystickDevice js(dev.path.string());
   dev.openWriter();
+  dev.write(event(0, 0, 0x82, 0) + event(0, -16384, 0x82, 1));
+  js.pump(0.1 * T);
+  js.restsAt(js.axis(0), js.axis(1));  // the calibration: 128 and 64
+  EXPECT_FALSE(js.takeArrival()) << "there from the start: no second calibration";
   js.traps().setTrap(1, true, 0);
-  dev.write(event(0, 20000, 0x02, 0) + event(0, 1, 0x01, 0));
+  dev.write(event(10, 32767, 0x02, 0) + event(10, 32767, 0x02, 1) + event(10, 1, 0x01, 0));
   js.pump(0.5 * T);
+  EXPECT_EQ(js.axis(0), 255);
   EXPECT_EQ(js.traps().takeCaught(1.0 * T), 1u);
   dev.closeWriter();  // the end of the device, as when it is unplugged
   js.pump(1.5 * T);
   EXPECT_EQ(js.fd(), -1);
-  EXPECT_EQ(js.axis(0), scaleAxis(20000));
+  EXPECT_EQ(js.axis(0), 128);
+  EXPECT_EQ(js.axis(1), 64);
   EXPECT_FALSE(js.traps().buttonDown(1));
   EXPECT_EQ(js.traps().takeCaught(10 * T), 0u);
   EXPECT_FALSE(js.traps().nextSampleTime(10 * T).has_value());
   js.pump(11 * T);  // and stays gone
   EXPECT_EQ(js.fd(), -1);
+  EXPECT_EQ(js.takeNotice(), "") << "a device that went away was a joystick";
+}
+
+// A device node made in the watched directory after the start, or again
+// after an unplug: written whole under another name, then moved into place,
+// as a device appears at once with its state.
+TEST(JoystickDevice, DevicePluggedInLaterIsTakenUpAndCalibratedAtItsFirstState) {
+  TempDir dir;
+  const fs::path path = dir.path / "js0";
+  JoystickDevice js(path.string());
+  ASSERT_GE(js.watchFd(), 0);
+  js.pump(0.1);
+  js.restsAt(js.axis(0), js.axis(1));  // no joystick at the calibration: 0 and 0
+  const auto plugIn = [&](std::int16_t x, std::int16_t y) {
+    const fs::path made = dir.path / "made";
+    EXPECT_EQ(::mkfifo(made.c_str(), 0600), 0);
+    const int fd = ::open(made.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    const std::string state = event(0, x, 0x82, 0) + event(0, y, 0x82, 1) + event(0, 0, 0x81, 0);
+    EXPECT_EQ(::write(fd, state.data(), state.size()), static_cast<ssize_t>(state.size()));
+    fs::rename(made, path);
+    return fd;
+  };
+
+  int writer = plugIn(-16384, 16384);
+  js.pump(0.2);
+  ASSERT_GE(js.fd(), 0) << "picked up without a restart";
+  EXPECT_EQ(js.axis(0), 0) << "reads as the old rest until the program calibrates";
+  EXPECT_TRUE(js.takeArrival());
+  EXPECT_FALSE(js.takeArrival()) << "once";
+  EXPECT_EQ(js.axis(0), 64);
+  EXPECT_EQ(js.axis(1), 191);
+  js.restsAt(64, 191);
+
+  ::close(writer);  // unplugged
+  fs::remove(path);
+  js.pump(0.3);
+  EXPECT_EQ(js.fd(), -1);
+  EXPECT_EQ(js.axis(0), 64);
+
+  writer = plugIn(0, 0);  // back, resting elsewhere now
+  js.pump(0.4);
+  EXPECT_EQ(js.axis(1), 191);
+  EXPECT_TRUE(js.takeArrival());
+  EXPECT_EQ(js.axis(1), 128);
+  ::close(writer);
+}
+
+// Eight zero bytes are no event (type 0 is neither button nor axis). A
+// device of them is dropped with one notice; one that floods real events
+// is read a bounded amount at a time and kept.
+TEST(JoystickDevice, FloodsAreReadInBoundedPumpsAndADeviceOfNoEventsIsDropped) {
+  const std::string zeros(64 * 1024, '\0');
+  std::string events;
+  while (events.size() < zeros.size()) events += event(1, 0, 0x02, 0);
+  struct Case {
+    const char* name;
+    const std::string* flood;  // nothing: /dev/zero itself
+    bool dropped;
+  };
+  const Case cases[] = {
+      {"/dev/zero", nullptr, true},
+      {"a pipe of zeros", &zeros, true},
+      {"a pipe of real events", &events, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDevice dev;
+    std::unique_ptr<JoystickDevice> js;
+    if (c.flood == nullptr) {
+      js = std::make_unique<JoystickDevice>("/dev/zero");
+    } else {
+      js = std::make_unique<JoystickDevice>(dev.path.string());
+      dev.openWriter();
+      ASSERT_EQ(::fcntl(dev.writer, F_SETPIPE_SZ, 1024 * 1024) >= 0, true);
+      dev.write(*c.flood);
+    }
+    js->restsAt(128, 128);
+    js->pump(0.1);
+    EXPECT_EQ(js->fd() < 0, c.dropped);
+    const std::string notice = js->takeNotice();
+    if (c.dropped) {
+      EXPECT_NE(notice.find("gives no joystick events"), std::string::npos) << notice;
+      EXPECT_EQ(js->takeNotice(), "") << "said once";
+      EXPECT_EQ(js->axis(0), 128) << "at rest";
+      js->pump(0.2);
+      EXPECT_EQ(js->takeNotice(), "");
+    } else {
+      EXPECT_EQ(notice, "");
+      int waiting = 0;
+      ASSERT_EQ(::ioctl(dev.writer, FIONREAD, &waiting), 0);
+      EXPECT_EQ(static_cast<std::size_t>(waiting), c.flood->size() - JoystickDevice::kBytesPerPump)
+          << "one pump reads no more than its bound";
+    }
+  }
+}
+
+TEST(JoystickDevice, RecordsThatAreNoEventsBeforeTheFirstAreForgivenUpToTheBound) {
+  FakeDevice dev;
+  JoystickDevice js(dev.path.string());
+  dev.openWriter();
+  dev.write(std::string(8 * (JoystickDevice::kRecordsBeforeAnyEvent - 1), '\0') +
+            event(0, 32767, 0x82, 0));
+  js.pump(0.1);
+  EXPECT_GE(js.fd(), 0);
+  EXPECT_EQ(js.axis(0), 255);
+  dev.write(std::string(8 * 2 * JoystickDevice::kRecordsBeforeAnyEvent, '\0'));
+  js.pump(0.2);
+  EXPECT_GE(js.fd(), 0) << "a joystick that has given an event is not dropped";
+  EXPECT_EQ(js.takeNotice(), "");
 }
 
 TEST(JoystickDevice, DeviceWhoseReadsFailReadsAsNoJoystick) {

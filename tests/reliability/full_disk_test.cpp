@@ -91,7 +91,7 @@ TEST(FullDisk, ALineThatDoesNotFitIsNotLeftHalfWritten) {
 
   std::string keys = "l\r";  // the long name, then Play comes up
   for (int i = 1; i < 16; ++i) keys += "\\\r";  // back to it, and again
-  t.send(keys);
+  typeAhead(t, keys);
   // The 16th choice fails: the recovery point's rebuild finds the disk
   // full too and ends the program, or, should it get through, the menu
   // starts again on Exit.

@@ -64,7 +64,7 @@ void chooseAndPlayEveryName(const std::vector<HostileName>& names) {
   std::string keys = "   \r";  // the first file
   for (std::size_t i = 1; i < wanted.size(); ++i) keys += "\\ \r";
   keys += "\r";  // Play
-  t.send(keys);
+  typeAhead(t, keys);
   // Each key is one redraw with its pause of 0.3 seconds.
   const auto deadline = std::chrono::seconds(30) + std::chrono::milliseconds(1500) * keys.size();
   ASSERT_TRUE(t.waitFor(

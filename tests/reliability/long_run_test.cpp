@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -73,12 +74,18 @@ TEST(LongRun, ReplayAfterReplayLeavesNoDescriptorOrChildBehind) {
   const int descriptors = openDescriptors(program);
   ASSERT_GT(descriptors, 0);
 
-  std::string replays;
-  for (int i = 0; i < kReplays; ++i) replays += "  \r";  // down to Replay, Enter
-  t.send(replays);
-  ASSERT_TRUE(t.waitFor([&](const PtyTerminal&) {
-    return recordedRuns(box).size() == 1 + kReplays;
-  }, std::chrono::seconds(120))) << recordedRuns(box).size() << " runs\n" << t.dump();
+  // Five at a time (15 keys), so that the keyboard buffer of 16 holds them.
+  constexpr int kReplaysTypedAhead = 5;
+  for (int done = 0; done < kReplays; done += kReplaysTypedAhead) {
+    const int now = std::min(kReplaysTypedAhead, kReplays - done);
+    std::string replays;
+    for (int i = 0; i < now; ++i) replays += "  \r";  // down to Replay, Enter
+    t.send(replays);
+    ASSERT_TRUE(t.waitFor([&](const PtyTerminal&) {
+      return recordedRuns(box).size() == static_cast<std::size_t>(1 + done + now);
+    }, std::chrono::seconds(60))) << recordedRuns(box).size() << " runs\n" << t.dump();
+    ASSERT_TRUE(menuIsBack(t));
+  }
   ASSERT_TRUE(menuIsBack(t));
   ASSERT_TRUE(t.waitUntilAsleep());
   EXPECT_EQ(openDescriptors(program), descriptors);

@@ -100,6 +100,16 @@ bool processGone(pid_t pid) {
                                        << e2e::describeEntry(t) << t.dump();
 }
 
+void typeAhead(PtyTerminal& t, std::string_view keys) {
+  constexpr std::size_t kBufferedKeys = 16;
+  // Each key is one redraw with its pause of 0.3 seconds.
+  constexpr auto kPerGroup = std::chrono::seconds(30);
+  for (std::size_t at = 0; at < keys.size(); at += kBufferedKeys) {
+    if (at > 0 && !t.waitUntilIdle(std::chrono::milliseconds(100), kPerGroup)) return;
+    t.send(keys.substr(at, kBufferedKeys));
+  }
+}
+
 std::string garbage(std::size_t size, std::uint32_t seed, bool noCtrlZ) {
   std::string bytes(size, '\0');
   for (char& b : bytes) {

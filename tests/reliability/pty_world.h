@@ -56,6 +56,13 @@ DirectorySnapshot snapshot(const std::filesystem::path& directory);
 // why it cannot be.
 std::string ownMountNamespace();
 
+// Types `keys` (one byte each) ahead as a user can: no more at once than
+// the keyboard buffer holds (16 keys; more are dropped with the bell), the
+// next group once the program has worked off the last and waits for input
+// again. Stops early when the program ends. For keys that start a program
+// only in their last group: while a program runs the menu looks idle too.
+void typeAhead(PtyTerminal& t, std::string_view keys);
+
 // No process has this id any more, or only its exit status is left.
 bool processGone(pid_t pid);
 

@@ -3,6 +3,8 @@
 // the control entries), and the most the menu takes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/virtual/virtual_platform.h"
 #include "tests/reliability/soak.h"
 
@@ -18,6 +20,42 @@ TEST(SoakPlatform, AQueuedAxisReadingLastsOneReadThenTheSetValueIsBack) {
   EXPECT_EQ(p.readAxis(0), 250);
   EXPECT_EQ(p.readAxis(0), 128);
   EXPECT_EQ(p.readAxis(1), 0);
+}
+
+// The soak pastes floods of keys into a keyboard buffer of 16.
+TEST(SoakPlatform, AKeyboardBufferDropsTheKeysThatComeWhileItIsFull) {
+  VirtualPlatform p;
+  p.keyboardBufferSize = 16;
+  for (int i = 0; i < 40; ++i) p.pushKey(std::to_string(i));
+  p.pushKey("later", p.now + 100);
+  EXPECT_EQ(p.readKey(), "0");
+  EXPECT_EQ(p.droppedKeys, 24);
+  EXPECT_EQ(p.waitingKeys(), 15u);
+  for (int i = 1; i < 16; ++i) EXPECT_EQ(p.readKey(), std::to_string(i));
+  EXPECT_EQ(p.readKey(), "");
+  p.waitForInput();
+  EXPECT_EQ(p.readKey(), "later");
+}
+
+// And pulls the joystick out while it is pushed, and plugs it in again.
+TEST(SoakPlatform, AnUnpluggedJoystickReadsAsTheLastRestAndHoldsNoButton) {
+  VirtualPlatform p;
+  p.joystickRestsAt(128, 100);
+  p.setAxis(0, 250);
+  p.queueAxisReadings(1, {5});
+  p.setTrap(1, true);
+  p.holdButton(1, p.now, p.now + 10);
+  p.unplugJoystick();
+  EXPECT_EQ(p.readAxis(0), 128);
+  EXPECT_EQ(p.readAxis(1), 100);
+  p.now += 1;
+  EXPECT_EQ(p.takeCaughtPresses(), 0u);
+  p.plugJoystick();
+  EXPECT_EQ(p.readAxis(0), 128) << "until the program takes the arrival";
+  EXPECT_TRUE(p.takeJoystickArrival());
+  EXPECT_FALSE(p.takeJoystickArrival());
+  EXPECT_EQ(p.readAxis(0), 250);
+  EXPECT_EQ(p.readAxis(1), 0) << "the queued reading went with the unplug";
 }
 
 // 100,000 actions over the five sizes; each size runs as a test of its own.
