@@ -5,6 +5,7 @@
 #   make bench    build and run the benchmarks
 #   make fuzz     build the fuzz targets with clang and run each a minute
 #   make install  install the program and its manual page (PREFIX=/usr/local)
+#   make deb      build the Debian package (build/package/soundmenu_*.deb)
 #   make clean    remove the build trees and the demo directory
 
 PREFIX ?= /usr/local
@@ -20,9 +21,10 @@ TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
 MEMCHECK_DIR := build/memcheck
 RELEASE_DIR := build/release
+PACKAGE_DIR := build/package
 DEMO_DIR := demo
 
-.PHONY: all deps test unit-tests memcheck fuzz release demo bench procbench install clean
+.PHONY: all deps test unit-tests memcheck fuzz release demo bench procbench install deb clean
 
 all: release
 
@@ -76,8 +78,13 @@ procbench: release
 	$(RELEASE_DIR)/bench/soundmenu_process_bench
 
 install: release
+	cmake --build $(RELEASE_DIR) --target soundmenu_documents
 	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
 
+# A release tree of its own, so that no sanitizer or test build is packaged.
+deb: deps
+	deb="$$(tools/build-deb.sh . $(PACKAGE_DIR))" && lintian --fail-on error "$$deb" && echo "$$deb"
+
 clean:
-	rm -rf $(TEST_DIR) $(RELEASE_DIR) $(FUZZ_DIR) $(MEMCHECK_DIR) $(DEMO_DIR)
+	rm -rf $(TEST_DIR) $(RELEASE_DIR) $(FUZZ_DIR) $(MEMCHECK_DIR) $(PACKAGE_DIR) $(DEMO_DIR)
 	rmdir build 2>/dev/null || true

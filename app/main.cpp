@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "app/version.h"
 #include "platform/terminal/posix_directory_lock.h"
 #include "platform/terminal/terminal_platform.h"
 
@@ -54,7 +55,7 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 after Exit, 255 after a failure.\n";
 
-constexpr std::string_view kVersion = "soundmenu 1.0.0\n";
+constexpr std::string_view kVersion = "soundmenu " SOUNDMENU_VERSION "\n";
 
 // The command tail as DOS would give it: the arguments joined by blanks.
 std::string commandTail(int argc, char** argv) {

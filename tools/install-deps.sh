@@ -12,6 +12,7 @@ packages=(
   libspeechd-dev  # speech through speech-dispatcher
   speech-dispatcher speech-dispatcher-audio-plugins  # the speech tests' own service (libao, null driver)
   espeak-ng  # the service's usual voice
+  dpkg-dev file lintian man-db  # make deb and its test: shlibdeps, lintian, man -l
 )
 
 missing=()
