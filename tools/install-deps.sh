@@ -13,6 +13,10 @@ packages=(
   speech-dispatcher speech-dispatcher-audio-plugins  # the speech tests' own service (libao, null driver)
   espeak-ng  # the service's usual voice
   dpkg-dev file lintian man-db  # make deb and its test: shlibdeps, lintian, man -l
+  # The screen reader tests run both readers headless: fenrir (its own
+  # dependencies bring pyte for its pty screen driver; it needs none of the
+  # packages it recommends) and yasr; python3 runs their stand-in synthesizer.
+  fenrir yasr python3
 )
 
 missing=()
