@@ -211,6 +211,7 @@ struct Figures {
   KeyFigures collectionKeys{"collection names", {70, 70, 150, 700, 700, 700, 700}};
   Series speechFrame{"first frame, all.fls there, speech on", "ms", 20, {}};
   Series speechMs{"console write to its utterance at the speech service", "ms", 1, {}};
+  Series keySpeechMs{"key to its utterance at the speech service (Space)", "ms", {}, {}};
   Series dirMs{"interpreter: dir /b > a.fls", "ms", {}, {}};
   Series sortMs{"interpreter: sort <a.fls>all.fls", "ms", {}, {}};
 };
@@ -312,7 +313,10 @@ void runSpeech(const Options& o, const SoundDirectory& dir, const SpeechRelay& r
     const Clock::time_point written = t.lastReceived();
     const auto spoken = relay.waitFor(name + "\r\n.", fromRelay, kStartDeadline);
     if (!spoken) throw std::runtime_error("no utterance of " + name);
+    // Two observers of one moment: a busy machine can make the terminal's
+    // copy the later one.
     f.speechMs.values.push_back(msBetween(written, *spoken));
+    f.keySpeechMs.values.push_back(msBetween(t.lastSent(), *spoken));
     t.pumpFor(kAfterKey);
   }
   t.pressKey(VTERM_KEY_HOME);
@@ -342,6 +346,7 @@ void report(const Options& o, const Figures& f) {
   for (const KeyFigures* keys : {&f.shortKeys, &f.collectionKeys})
     for (const Series& s : keys->ms) printSeries(s);
   printSeries(f.speechMs);
+  printSeries(f.keySpeechMs);
   printSeries(f.dirMs);
   printSeries(f.sortMs);
 }

@@ -60,4 +60,31 @@ std::vector<Utterance> SpeechGrouping::consoleWritten(Position from,
   return out;
 }
 
+void enqueueUtterance(std::deque<Utterance>& waiting, Utterance u, std::size_t most) {
+  if (u.afterKey) {
+    waiting.clear();
+  } else if (u.kind == Utterance::Kind::Name) {
+    // A dropped name's key goes to the next utterance that stays.
+    bool key = false;
+    std::deque<Utterance> kept;
+    for (Utterance& w : waiting) {
+      if (w.kind == Utterance::Kind::Name) {
+        key = key || w.afterKey;
+        continue;
+      }
+      w.afterKey = w.afterKey || key;
+      key = false;
+      kept.push_back(std::move(w));
+    }
+    u.afterKey = key;
+    waiting = std::move(kept);
+  }
+  while (!waiting.empty() && waiting.size() >= most) {
+    const bool key = waiting.front().afterKey;
+    waiting.pop_front();
+    if (key) (waiting.empty() ? u : waiting.front()).afterKey = true;
+  }
+  waiting.push_back(std::move(u));
+}
+
 }  // namespace soundmenu

@@ -11,6 +11,8 @@
 // everything else is a Message, spoken to its end unless a key comes.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,5 +49,13 @@ class SpeechGrouping {
 
   bool keySinceLast_ = false;
 };
+
+// Adds `u` to the utterances still waiting to be sent, dropping those it
+// makes pointless: after a key everything before it, and for a name the
+// names before it, which it would cut short at once anyway. A dropped
+// utterance's key goes on to the next one that stays, so that what was
+// sent before the key is still silenced, and nothing after it. Beyond
+// `most` waiting, the oldest goes.
+void enqueueUtterance(std::deque<Utterance>& waiting, Utterance u, std::size_t most);
 
 }  // namespace soundmenu

@@ -57,21 +57,7 @@ struct SpeechClient::Shared {
     [[maybe_unused]] const ssize_t n = ::write(wake[1], &byte, 1);
   }
 
-  void push(Utterance u) {
-    // A key cancels everything before it anyway; a name cuts the names
-    // before it short. Dropping them here spares the service.
-    const auto pointless = [&u](const Utterance& q) {
-      return u.afterKey || (u.kind == Utterance::Kind::Name && q.kind == u.kind);
-    };
-    for (const Utterance& q : queue)
-      if (pointless(q) && q.afterKey) u.afterKey = true;
-    std::erase_if(queue, pointless);
-    if (queue.size() == kMostQueued) {
-      if (queue.front().afterKey) queue[1].afterKey = true;
-      queue.pop_front();
-    }
-    queue.push_back(std::move(u));
-  }
+  void push(Utterance u) { enqueueUtterance(queue, std::move(u), kMostQueued); }
 };
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 
 #include "app/program.h"
 #include "platform/key_codes.h"
@@ -80,6 +81,53 @@ TEST(SpeechGrouping, MarksOnlyTheFirstUtteranceAfterAKey) {
   EXPECT_EQ(grouping.consoleWritten({1, 1}, "one\r\ntwo\r\n"),
             (std::vector{message("one", true), message("two")}));
   EXPECT_EQ(grouping.consoleWritten({2, 8}, "  song"), std::vector{name("song")});
+}
+
+TEST(SpeechQueue, DropsOnlyWhatTheNewUtteranceMakesPointless) {
+  const struct {
+    const char* what;
+    std::deque<Utterance> waiting;
+    Utterance added;
+    std::deque<Utterance> after;
+  } cases[] = {
+      {"a name drops the names before it, not the messages",
+       {message("File List"), name("Exit"), message("Help Screen"), name("Play")},
+       name("Replay"),
+       {message("File List"), message("Help Screen"), name("Replay")}},
+      {"a message drops nothing",
+       {message("File List"), name("Exit")},
+       message("Press any key"),
+       {message("File List"), name("Exit"), message("Press any key")}},
+      {"after a key everything before it goes",
+       {message("File List"), name("Exit")},
+       message("Enter the text to search for", true),
+       {message("Enter the text to search for", true)}},
+      {"a dropped name's key goes on to the name after it",
+       {name("Play", true)},
+       name("Replay"),
+       {name("Replay", true)}},
+      {"a dropped name's key goes on to the message after it, not further",
+       {name("Play", true), message("Help Screen")},
+       name("Replay"),
+       {message("Help Screen", true), name("Replay")}},
+      {"a message keeps its key when a name comes",
+       {message("Help Screen", true)},
+       name("Exit"),
+       {message("Help Screen", true), name("Exit")}},
+  };
+  for (const auto& c : cases) {
+    std::deque<Utterance> waiting = c.waiting;
+    enqueueUtterance(waiting, c.added, 256);
+    EXPECT_EQ(waiting, c.after) << c.what;
+  }
+}
+
+TEST(SpeechQueue, DropsTheOldestBeyondItsSizeButNotItsKey) {
+  std::deque<Utterance> waiting = {message("one", true), message("two")};
+  enqueueUtterance(waiting, message("three"), 2);
+  EXPECT_EQ(waiting, (std::deque{message("two", true), message("three")}));
+  enqueueUtterance(waiting, message("four"), 1);
+  EXPECT_EQ(waiting, (std::deque{message("four", true)}));
 }
 
 // --- whole runs on the virtual platform ----------------------------------------
