@@ -345,7 +345,7 @@ long TerminalPlatform::inputTimeoutMs() {
 }
 
 void TerminalPlatform::pollInputs(bool withTerminal, long timeoutMs) {
-  pollfd fds[4];
+  pollfd fds[5];
   nfds_t count = 0;
   if (withTerminal && !terminalGone_) fds[count++] = {terminal_.in, POLLIN, 0};
   if (joystick_.fd() >= 0) fds[count++] = {joystick_.fd(), POLLIN, 0};
