@@ -94,14 +94,15 @@ TEST(PtyTerminal, AProgramThatCannotStartExitsWith127) {
 TEST(PtyTerminal, SendsTypedTextAndTheTerminalsKeySequences) {
   PtyTerminal t(shell(
       "stty -echo; echo ready; read line; printf '[%s]\\n' \"$line\";"
-      " stty raw; echo raw; dd bs=1 count=3 2>/dev/null | od -An -c"));
+      " stty raw; echo raw; dd bs=1 count=5 2>/dev/null | LC_ALL=C od -An -c"));
   ASSERT_TRUE(t.waitForText(1, "ready")) << t.dump();  // echo is off now
   t.send("hello\r");
   ASSERT_TRUE(t.waitForText(2, "[hello]")) << t.dump();
   ASSERT_TRUE(t.waitForText(3, "raw")) << t.dump();
   t.pressKey(VTERM_KEY_UP);
+  t.typeCharacter(U'\u00e9');  // as UTF-8
   ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
-    return s.dump().find("033   [   A") != std::string::npos;
+    return s.dump().find("033   [   A 303 251") != std::string::npos;
   })) << t.dump();
   ASSERT_TRUE(t.waitForExit());
 }
