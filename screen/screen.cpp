@@ -95,13 +95,27 @@ void Screen::breakWide(int row, int column) {
   }
 }
 
-void Screen::storeGlyph(Position at, const Cell& glyph) {
-  breakWide(at.row, at.column);
-  if (glyph.width == 2) breakWide(at.row, at.column + 1);
-  cell(at.row, at.column) = glyph;
-  if (glyph.width == 2)
-    cell(at.row, at.column + 1) = Cell{0, glyph.attr, 0};
+Cell& Screen::storeGlyph(Position at, char32_t ch, int width,
+                         std::uint8_t attr) {
+  const std::uint8_t cells = width == 2 ? 2 : 1;
+  Cell& c = cell(at.row, at.column);
+  if (c.width != 1) breakWide(at.row, at.column);
+  if (cells == 2 && cell(at.row, at.column + 1).width != 1)
+    breakWide(at.row, at.column + 1);
+  c.ch = width == 0 ? U' ' : ch;
+  c.attr = attr;
+  c.width = cells;
+  c.marks.fill(0);
+  if (width == 0) c.marks[0] = ch;
+  if (cells == 2) {
+    Cell& rest = cell(at.row, at.column + 1);
+    rest.ch = 0;
+    rest.attr = attr;
+    rest.width = 0;
+    rest.marks.fill(0);
+  }
   touch();
+  return c;
 }
 
 bool Screen::joinMark(Path path, char32_t mark) {
@@ -150,16 +164,16 @@ void Screen::putScreenChar(char32_t ch) {
   if (width == 2 && screenCursor_.column == kColumns) {
     // No room for both halves: the last column is blanked, as a terminal
     // leaves it, and the character goes on at the next row.
-    storeGlyph(screenCursor_, Cell{U' ', colour_});
+    storeGlyph(screenCursor_, U' ', 1, colour_);
     screenNewLine();
   }
-  Cell glyph{width == 0 ? U' ' : ch, colour_,
-             static_cast<std::uint8_t>(width == 2 ? 2 : 1)};
-  if (width == 0) glyph.marks[0] = ch;
-  storeGlyph(screenCursor_, glyph);
+  const Position at = screenCursor_;
+  const Cell& stored = storeGlyph(at, ch, width, colour_);
   lastGlyph_ = Path::screen;
-  lastGlyphAt_ = screenCursor_;
-  screenCursor_.column += glyph.width;
+  lastGlyphAt_ = at;
+  // The whole position at once: the next character reads it whole, and a
+  // read of a part just written stalls the processor.
+  screenCursor_ = Position{at.row, at.column + stored.width};
 }
 
 void Screen::writeScreen(std::string_view text, bool lineEnd) {
@@ -191,10 +205,8 @@ void Screen::putConsoleChar(char32_t ch, ConsoleWrite& write) {
   if (width == 2 && hardwareCursor_.column == kColumns)
     putConsoleChar(U' ', write);
   const Position at = hardwareCursor_;
-  Cell glyph{width == 0 ? U' ' : ch, cell(at.row, at.column).attr,
-             static_cast<std::uint8_t>(width == 2 ? 2 : 1)};
-  if (width == 0) glyph.marks[0] = ch;
-  storeGlyph(at, glyph);
+  const Cell& glyph =
+      storeGlyph(at, ch, width, cell(at.row, at.column).attr);
   write.cells.push_back({at, glyph, write.scrolls});
   lastGlyph_ = Path::console;
   lastGlyphAt_ = at;

@@ -123,9 +123,10 @@ class Screen {
 
   void putScreenChar(char32_t ch);
   void screenNewLine();
-  // Stores a character cell (and a wide one's continuation) at `at`,
-  // blanking the other half of any wide character it writes over.
-  void storeGlyph(Position at, const Cell& glyph);
+  // Stores `ch` of cellWidth `width` at `at` (a wide one with its
+  // continuation, a mark on a blank of its own), blanking the other half of
+  // any wide character it writes over.
+  Cell& storeGlyph(Position at, char32_t ch, int width, std::uint8_t attr);
   void breakWide(int row, int column);
   // Adds a combining mark to the character that `path` wrote last, as long
   // as nothing has moved its cursor since; false when there is none.
