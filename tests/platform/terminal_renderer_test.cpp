@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "screen/colours.h"
@@ -272,6 +274,32 @@ TEST(TerminalRendererPicture, WideCharactersAndMarksLandInTheModelsCells) {
   EXPECT_EQ(view.cursor(), std::make_pair(6, 6));
 }
 
+// The terminal shows the model's picture after any mix of wide
+// characters, marks and narrow ones over each other, on both paths.
+TEST(TerminalRendererPicture, WideCharactersOverEachOtherKeepThePicture) {
+  const char* const pieces[] = {"a", "\u65e5", "\U0001F3B5", "\u0301", "e\u0301",
+                                " ", "\u672c\u0302"};
+  std::mt19937 random(14);
+  Rig rig;
+  TerminalScreen view;
+  for (int step = 0; step < 300; ++step) {
+    rig.screen.placeCursor(1 + random() % kRows, 1 + random() % kColumns);
+    std::string text;
+    for (int n = random() % 10; n > 0; --n) text += pieces[random() % std::size(pieces)];
+    const bool lineEnd = random() % 6 == 0;
+    if (random() % 2 == 0)
+      rig.screen.writeScreen(text, lineEnd);
+    else
+      rig.screen.writeConsole(text, lineEnd);
+    rig.present();
+    view.feed(rig.sent);
+    rig.sent.clear();
+    for (int r = 1; r <= kRows; ++r)
+      ASSERT_EQ(view.rowText(r), rig.screen.rowText(r))
+          << "step " << step << ", row " << r << "\n" << view.dump();
+  }
+}
+
 TEST(TerminalRendererBytes, AWideCharacterGoesOutOnceForItsTwoCells) {
   Rig rig;
   writeAt(rig.screen, 3, 1, "\u65e5\u672c");
@@ -284,6 +312,13 @@ TEST(TerminalRendererBytes, AWideCharacterGoesOutOnceForItsTwoCells) {
   EXPECT_NE(second.find(rig.caps.moveTo(3, 3) + "\u8a9e"), std::string::npos)
       << second;
   EXPECT_EQ(second.find('?'), std::string::npos) << second;
+
+  // Console text over them goes out as the text, and nothing before it.
+  rig.sent.clear();
+  rig.screen.placeCursor(3, 1);
+  rig.screen.writeConsole("\u672c\u65e5");
+  EXPECT_EQ(rig.sent.find("\u672c"), rig.sent.rfind("\u672c")) << rig.sent;
+  EXPECT_NE(rig.sent.find("\u672c\u65e5"), std::string::npos) << rig.sent;
 }
 
 TEST(TerminalRendererPicture, WithoutUtf8WideCharactersKeepTheirTwoCells) {

@@ -2,6 +2,8 @@
 // and how both write paths of the model fill them.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,43 @@ TEST(WideConsolePath, AMarkInTheNextWriteJoinsItsCharacterEvenAfterAScroll) {
   // A carriage return ends the character a mark could join.
   s.writeConsole("e\r\u0301");
   EXPECT_EQ(s.cell(25, 1).text(), " \u0301");
+}
+
+// Every wide character whole: its continuation right after it in the same
+// colour, none in column 1, none starting in column 80.
+std::string brokenWideCharacter(const Screen& s) {
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      const Cell& cell = s.cell(r, c);
+      const auto at = [&] { return " at " + std::to_string(r) + "," + std::to_string(c); };
+      if (cell.isContinuation() &&
+          (c == 1 || s.cell(r, c - 1).width != 2 || s.cell(r, c - 1).attr != cell.attr))
+        return "a continuation without its character" + at();
+      if (cell.width == 2 && (c == kColumns || !s.cell(r, c + 1).isContinuation()))
+        return "a wide character without its second cell" + at();
+    }
+  }
+  return "";
+}
+
+TEST(WideCharacters, StayWholeThroughAnyMixOfWritesOnBothPaths) {
+  const char* const pieces[] = {"a", "\u65e5", "\U0001F3B5", "\u0301", "e\u0301",
+                                " ", "\r", "\n", "\b", "\t", "\u672c\u0302"};
+  std::mt19937 random(14);
+  Screen s;
+  for (int step = 0; step < 1000; ++step) {
+    if (random() % 4 == 0)
+      s.placeCursor(1 + random() % kRows, 1 + random() % kColumns);
+    std::string text;
+    for (int n = random() % 12; n > 0; --n) text += pieces[random() % std::size(pieces)];
+    s.setColour(random() % 32, random() % 8);
+    if (random() % 2 == 0)
+      s.writeScreen(text, random() % 8 == 0);
+    else
+      s.writeConsole(text, random() % 8 == 0);
+    const std::string broken = brokenWideCharacter(s);
+    ASSERT_EQ(broken, "") << "step " << step << "\n" << s.dump();
+  }
 }
 
 }  // namespace
