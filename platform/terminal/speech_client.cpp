@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <mutex>
 #include <pthread.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <thread>
 #include <unistd.h>
 
@@ -26,9 +28,14 @@ using namespace std::chrono_literals;
 constexpr auto kDrainTime = 300ms;
 // More than a whole help screen; beyond it the oldest are dropped.
 constexpr std::size_t kMostQueued = 256;
+// The service answers each request at once, whatever it is saying; one
+// that stays silent this long has hung and is given up.
+constexpr timeval kAnswerTime{5, 0};
 
+constexpr const char* kNoLibrary = "libspeechd.so.2 cannot be loaded";
 constexpr const char* kCannotReach = "speech-dispatcher cannot be reached";
 constexpr const char* kGoneAway = "speech-dispatcher has gone away";
+constexpr const char* kNoAnswer = "speech-dispatcher does not answer";
 
 }  // namespace
 
@@ -82,6 +89,8 @@ class SpeechLibrary {
   SpeechLibrary(const SpeechLibrary&) = delete;
   SpeechLibrary& operator=(const SpeechLibrary&) = delete;
 
+  bool loaded() const { return handle_ != nullptr; }
+
   SPDConnection* connect() const {
     if (handle_ == nullptr) return nullptr;
     char* error = nullptr;
@@ -94,6 +103,8 @@ class SpeechLibrary {
         open_("soundmenu", "menu", nullptr, SPD_MODE_SINGLE, address, 1, &error);
     std::free(error);
     if (address != nullptr) freeAddress_(address);
+    if (connection != nullptr)
+      ::setsockopt(connection->socket, SOL_SOCKET, SO_RCVTIMEO, &kAnswerTime, sizeof kAnswerTime);
     return connection;
   }
 
@@ -127,17 +138,19 @@ void SpeechClient::serve(std::shared_ptr<Shared> shared) {
   const SpeechLibrary library;
   SPDConnection* connection = library.connect();
   std::unique_lock lock(shared->mutex);
-  if (connection == nullptr) shared->stop(kCannotReach);
+  if (connection == nullptr) shared->stop(library.loaded() ? kCannotReach : kNoLibrary);
   while (connection != nullptr) {
     shared->changed.wait(lock, [&] { return !shared->queue.empty() || shared->closing; });
     if (shared->queue.empty()) break;
     const Utterance u = std::move(shared->queue.front());
     shared->queue.pop_front();
     lock.unlock();
+    errno = 0;
     const bool sent = library.send(connection, u);
+    const bool timedOut = errno == EAGAIN || errno == EWOULDBLOCK;
     lock.lock();
     if (!sent) {
-      shared->stop(kGoneAway);
+      shared->stop(timedOut ? kNoAnswer : kGoneAway);
       break;
     }
   }

@@ -27,6 +27,7 @@ using Lines = std::vector<std::string>;
 constexpr const char* kMarker = "the test is over";
 constexpr const char* kCannotReach = "soundmenu: speech is off: speech-dispatcher cannot be reached";
 constexpr const char* kGoneAway = "soundmenu: speech is off: speech-dispatcher has gone away";
+constexpr const char* kNoAnswer = "soundmenu: speech is off: speech-dispatcher does not answer";
 
 const Lines kHelp = {
     "Help Screen",
@@ -239,6 +240,23 @@ TEST(Speech, GoesOnWhenTheServiceGoesAwayAndSaysSoOnce) {
   ASSERT_TRUE(settlesOn(t, kReplay));
   ASSERT_TRUE(exitsFromTheTop(t));
   EXPECT_EQ(t.output().find(kGoneAway), t.output().rfind(kGoneAway)) << "said once";
+}
+
+TEST(Speech, NeverWaitsForAServiceThatHangsAndSaysSoOnce) {
+  SpeechService service;
+  Sandbox box;
+  prepare(box, false);
+  PtyTerminal t(withSpeech(box.program(), service));
+  ASSERT_TRUE(settlesOn(t, kExit));
+  ASSERT_TRUE(service.waitForSaid(2));
+  service.freeze();
+  t.send(" ");
+  ASSERT_TRUE(settlesOn(t, kPlay)) << "the menu goes on while the speech waits";
+  t.send(" ");
+  ASSERT_TRUE(settlesOn(t, kReplay));
+  ASSERT_TRUE(t.waitForText(25, kNoAnswer)) << t.dump();
+  ASSERT_TRUE(exitsFromTheTop(t));
+  EXPECT_EQ(t.output().find(kNoAnswer), t.output().rfind(kNoAnswer)) << "said once";
 }
 
 }  // namespace

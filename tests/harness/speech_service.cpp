@@ -141,6 +141,10 @@ void SpeechService::stop() {
   pid_ = -1;
 }
 
+void SpeechService::freeze() {
+  if (pid_ >= 0) ::kill(-pid_, SIGSTOP);
+}
+
 std::vector<std::pair<std::string, std::string>> SpeechService::clientEnvironment() const {
   return {{"SPEECHD_ADDRESS", "unix_socket:" + socket_.string()},
           // Were the service gone, the client library would start another.

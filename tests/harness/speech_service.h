@@ -48,6 +48,8 @@ class SpeechService {
 
   // Ends the service now, as when it crashes or is stopped by the user.
   void stop();
+  // Stops it without ending it, as when it hangs: it answers nothing.
+  void freeze();
 
  private:
   std::filesystem::path root_;  // removed with everything in it
