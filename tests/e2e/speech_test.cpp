@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,21 @@ TEST_P(SpeechOfAnAction, SaysWhatTheConsolePathWrites) {
 
 INSTANTIATE_TEST_SUITE_P(Speech, SpeechOfAnAction, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Speech, SaysTheFailureReportAndItsKeyPrompt) {
+  SpeechService service;
+  Sandbox box;
+  prepare(box, false);
+  std::filesystem::create_directory(box.sounds() / "all.fls");  // cannot be made
+  PtyTerminal t(withSpeech(box.program(), service));
+  const Lines expected = {"File List", "soundmenu: cannot create all.fls: it is a directory",
+                          "Press any key"};
+  ASSERT_TRUE(service.waitForSaid(expected.size())) << listed(service.said());
+  EXPECT_EQ(service.said(), expected) << listed(service.said());
+  t.send("x");
+  ASSERT_TRUE(t.waitForExit()) << t.dump();
+  EXPECT_EQ(t.exitStatus(), 255);
+}
 
 TEST(Speech, SaysNothingUnlessAskedFor) {
   SpeechService service;
