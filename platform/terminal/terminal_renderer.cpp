@@ -9,6 +9,8 @@ namespace soundmenu {
 namespace {
 
 constexpr std::uint8_t kPlainAttribute = 7;  // light grey on black
+// What we no longer know of a cell: no model cell equals it.
+constexpr Cell kUnknownCell{static_cast<char32_t>(0x110000), 0};
 
 // DOS colour number -> ANSI colour number.
 constexpr int kAnsiColour[8] = {
@@ -178,9 +180,13 @@ void TerminalRenderer::drawCell(Position at, Cell cell, std::string& out) {
   moveTo(at, out);
   setAttribute(cell.attr, out);
   out += glyph(cell, cells);
-  // Over half of a wide character the model has blanked the other half
-  // too, so that cell differs from what is shown and is drawn as well.
   auto& row = shown_[at.row - 1];
+  // Writing over half of a wide character blanks its other half on most
+  // terminals; whatever it shows now is drawn again.
+  for (int c = at.column; c < at.column + cells; ++c) {
+    if (row[c - 1].isContinuation() && c > 1) row[c - 2] = kUnknownCell;
+    if (row[c - 1].width == 2 && c < kColumns) row[c] = kUnknownCell;
+  }
   row[at.column - 1] = cell;
   if (cells == 2) row[at.column] = Cell{0, cell.attr, 0};
   // After the last column the terminal's cursor waits at the margin (or
