@@ -103,8 +103,11 @@ class SpeechLibrary {
         open_("soundmenu", "menu", nullptr, SPD_MODE_SINGLE, address, 1, &error);
     std::free(error);
     if (address != nullptr) freeAddress_(address);
-    if (connection != nullptr)
+    if (connection != nullptr) {
       ::setsockopt(connection->socket, SOL_SOCKET, SO_RCVTIMEO, &kAnswerTime, sizeof kAnswerTime);
+      // The library makes it without; no program we start has any use for it.
+      ::fcntl(connection->socket, F_SETFD, FD_CLOEXEC);
+    }
     return connection;
   }
 
