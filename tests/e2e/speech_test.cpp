@@ -84,7 +84,7 @@ const Scenario kScenarios[] = {
     {"AnnouncedMovesOnly", "the header, then each announced move, but no quiet one", 0ms, false,
      {"File List", "Exit"},
      {{" ", {"Play"}}, {keys::kDown, {}}, {" ", {"abc"}}, {keys::kBackspace, {"Replay"}}}},
-    {"FastMoves", "a name cut short by the next one: only the last of fast moves", 3000ms, false,
+    {"FastMoves", "a name cut short by the next one: only the last of fast moves", 4000ms, false,
      {"File List", "Exit"},
      {{"    ", {"abd"}}}},
     {"KeyCutsSpeech", "a key cuts what is still being said", 5000ms, false,
