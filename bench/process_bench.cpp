@@ -5,10 +5,11 @@
 //    column 10, row 24 showing its entry), rebuilding "all.fls" and with it
 //    already there;
 //  - peak resident memory after that frame;
-//  - processor time and wake-ups while the menu idles;
+//  - processor time and wake-ups per second while the menu idles;
 //  - bytes sent and time to the frame's last byte for Down, Up, Space,
 //    PgDn, End, Home and a letter, in this order, each after the pacing
-//    pause of the one before is over;
+//    pause of the one before is over, and the wake-ups each key costs up
+//    to then (voluntary context switches, the pacing pause among them);
 //  - with speech on, the first frame again, and the time from each announced
 //    entry's console write to its utterance reaching a real speech-dispatcher
 //    (through a relay that notes when it comes; see process_speech.h);
@@ -185,7 +186,8 @@ constexpr int kMoveCount = static_cast<int>(std::size(kMoves));
 
 // Bytes and time to the last byte for every key of the sequence.
 struct KeyFigures {
-  KeyFigures(const char* names, const std::optional<double> (&targets)[kMoveCount]) {
+  KeyFigures(const char* names, const std::optional<double> (&targets)[kMoveCount])
+      : wakeups{std::string("wake-ups per key, ") + names, "count", 5, {}} {
     for (int k = 0; k < kMoveCount; ++k) {
       bytes.push_back({std::string("bytes for ") + kMoves[k].label + ", " + names, "bytes",
                        targets[k], {}});
@@ -194,6 +196,7 @@ struct KeyFigures {
     }
   }
   std::vector<Series> bytes, ms;
+  Series wakeups;
 };
 
 struct Figures {
@@ -205,7 +208,7 @@ struct Figures {
   Series existingFile{"  of it mapped files (RssFile)", "MB", {}, {}};
   Series idleProcessor{"processor time idling (utime+stime)", "s", 0.1, {}};
   Series idleRun{"time on a processor idling (schedstat)", "s", 0.1, {}};
-  Series idleWakeups{"wake-ups idling", "count", {}, {}};
+  Series idleWakeups{"wake-ups per second idling", "count", 1, {}};
   Series idleBytes{"bytes sent idling", "bytes", {}, {}};
   KeyFigures shortKeys{"8.3 names", {40, {}, {}, {}, {}, {}, {}}};
   KeyFigures collectionKeys{"collection names", {70, 70, 150, 700, 700, 700, 700}};
@@ -236,15 +239,16 @@ void measureIdle(PtyTerminal& t, double seconds, Figures& f) {
   const ProcessReading after = readProcess(t.pid());
   f.idleProcessor.values.push_back(after.processorSeconds - before.processorSeconds);
   f.idleRun.values.push_back(after.runSeconds - before.runSeconds);
-  f.idleWakeups.values.push_back(static_cast<double>(after.wakeups - before.wakeups));
+  f.idleWakeups.values.push_back(static_cast<double>(after.wakeups - before.wakeups) / seconds);
   f.idleBytes.values.push_back(static_cast<double>(t.output().size() - first));
 }
 
 // Sends one key and reads until its pause is surely over; the frame is
 // everything that came meanwhile, since nothing is sent during the pause.
 void measureKey(PtyTerminal& t, const KeyMove& move, const PtyTerminal::Predicate& shown,
-                Series& bytes, Series& ms) {
+                Series& bytes, Series& ms, Series& wakeups) {
   const std::size_t first = t.output().size();
+  const long wakeupsBefore = readProcess(t.pid()).wakeups;
   if (move.key == VTERM_KEY_NONE)
     t.typeCharacter(move.typed);
   else
@@ -256,11 +260,13 @@ void measureKey(PtyTerminal& t, const KeyMove& move, const PtyTerminal::Predicat
                              " did not give the expected menu: " + describe(t));
   bytes.values.push_back(static_cast<double>(t.output().size() - first));
   ms.values.push_back(msBetween(sent, t.lastReceived()));
+  wakeups.values.push_back(static_cast<double>(readProcess(t.pid()).wakeups - wakeupsBefore));
 }
 
 void measureKeys(PtyTerminal& t, const SoundDirectory& dir, KeyFigures& f) {
   for (int k = 0; k < kMoveCount; ++k)
-    measureKey(t, kMoves[k], menuAt(dir, kMoves[k].cursorAfter(dir)), f.bytes[k], f.ms[k]);
+    measureKey(t, kMoves[k], menuAt(dir, kMoves[k].cursorAfter(dir)), f.bytes[k], f.ms[k],
+               f.wakeups);
 }
 
 void runExistingStart(const Options& o, const SoundDirectory& dir, Figures& f) {
@@ -347,6 +353,7 @@ void report(const Options& o, const Figures& f) {
     for (const Series& s : keys->ms) printSeries(s);
   printSeries(f.speechMs);
   printSeries(f.keySpeechMs);
+  for (const KeyFigures* keys : {&f.shortKeys, &f.collectionKeys}) printSeries(keys->wakeups);
   printSeries(f.dirMs);
   printSeries(f.sortMs);
 }

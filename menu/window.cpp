@@ -15,6 +15,7 @@ namespace {
 
 constexpr float kPause = 0.3f;
 constexpr float kSecondsPerDay = 86400.0f;
+constexpr float kClockStep = 0.01f;  // the clock reads in hundredths
 
 void markQuietly(Screen& screen, std::string_view name) {
   screen.placeCursor(kFirstMenuRow, kNameColumn);
@@ -40,19 +41,21 @@ void markAnnounced(Screen& screen, const Colours& colours,
 
 // A reading below the starting one means the clock passed midnight; it
 // counts on from there, so the pause still ends 0.3 seconds after it began.
-bool pauseIsOver(float start, float deadline, float reading) {
-  if (reading < start) reading += kSecondsPerDay;
-  return reading > deadline;
+float sinceStart(float start, float reading) {
+  return reading < start ? reading + kSecondsPerDay : reading;
 }
 
+// Sleeps to the first reading above the deadline, one step of the clock
+// past it, waking early only for what must be served meanwhile.
 void pacingPause(Context& ctx) {
   Platform& p = ctx.platform;
   const float start = p.clock();
   const float deadline = start + kPause;
   for (;;) {
     serveButtonPresses(ctx);
-    if (pauseIsOver(start, deadline, p.clock())) return;
-    p.waitForTick();
+    const float reading = sinceStart(start, p.clock());
+    if (reading > deadline) return;
+    p.pauseFor(deadline - reading + kClockStep);
   }
 }
 

@@ -85,9 +85,10 @@ class Platform {
   // --- clock ------------------------------------------------------------------
   // Seconds since midnight, in hundredths.
   virtual float clock() = 0;
-  // Blocks until the clock may next advance or a caught press may be
-  // waiting; used between the readings of a pause.
-  virtual void waitForTick() = 0;
+  // Sleeps for up to `seconds`: less when a caught press may be waiting to
+  // be served, a signal came or keys arrived (which are taken in, not given
+  // out). Used between the readings of a pause; never spins.
+  virtual void pauseFor(double seconds) = 0;
 
   // --- command interpreter --------------------------------------------------
   // Runs one command line and waits until it ends. Throws OperationFailed

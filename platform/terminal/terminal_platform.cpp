@@ -344,11 +344,13 @@ long TerminalPlatform::inputTimeoutMs() {
   return timeout;
 }
 
-void TerminalPlatform::pollInputs(bool withTerminal, long timeoutMs) {
+void TerminalPlatform::pollInputs(bool withTerminal, long timeoutMs,
+                                  bool withJoystick) {
   pollfd fds[5];
   nfds_t count = 0;
   if (withTerminal && !terminalGone_) fds[count++] = {terminal_.in, POLLIN, 0};
-  if (joystick_.fd() >= 0) fds[count++] = {joystick_.fd(), POLLIN, 0};
+  if (withJoystick && joystick_.fd() >= 0)
+    fds[count++] = {joystick_.fd(), POLLIN, 0};
   const nfds_t speech = count;
   if (speech_) fds[count++] = {speech_->wakeFd(), POLLIN, 0};
   if (joystick_.watchFd() >= 0) fds[count++] = {joystick_.watchFd(), POLLIN, 0};
@@ -438,13 +440,20 @@ float TerminalPlatform::clock() {
   return static_cast<float>(hundredths / 100.0);
 }
 
-void TerminalPlatform::waitForTick() {
+// One wake-up at the end, unless something the pause must notice comes
+// first: a signal, or with a trap on a button press (watched on the
+// joystick device, then sampled at the ticks while the button is down).
+// Keys are taken in as they arrive, so that their timing still tells a
+// lone Esc from the start of a sequence after the pause.
+void TerminalPlatform::pauseFor(double seconds) {
   present();
-  const timespec ts = now(CLOCK_REALTIME);
-  const long intoHundredth = (ts.tv_nsec / 1'000'000) % 10;
-  // Keys are taken in as they arrive, so that their timing still tells a
-  // lone Esc from the start of a sequence after the pause.
-  pollInputs(true, 10 - intoHundredth);
+  const double nowS = monotonicSeconds();
+  long timeout = static_cast<long>(std::ceil(std::max(0.0, seconds) * 1000));
+  const ButtonTraps& traps = joystick_.traps();
+  const bool watchButtons = traps.trapOn(1) || traps.trapOn(2);
+  if (const auto sample = traps.nextSampleTime(nowS))
+    timeout = std::min(timeout, static_cast<long>(std::ceil((*sample - nowS) * 1000)));
+  pollInputs(true, std::max(0l, timeout), watchButtons);
   readTerminal();
   joystick_.pump(monotonicSeconds());
 }

@@ -74,7 +74,7 @@ class TerminalPlatform : public Platform,
   void setTrap(int button, bool on) override;
   unsigned takeCaughtPresses() override;
   float clock() override;
-  void waitForTick() override;
+  void pauseFor(double seconds) override;
   void runCommandLine(std::string_view line) override;
   std::unique_ptr<ReadStream> openRead(std::string_view name) override;
   std::unique_ptr<WriteStream> openWrite(std::string_view name) override;
@@ -113,9 +113,10 @@ class TerminalPlatform : public Platform,
   // redraw leaves alone, so that it is seen and heard.
   void showNotice(std::string_view line);
   void send(const std::string& bytes);
-  // poll() on the terminal (when `withTerminal`), the joystick and the
-  // self-pipe; a negative timeout waits for as long as it takes.
-  void pollInputs(bool withTerminal, long timeoutMs);
+  // poll() on the terminal (when `withTerminal`), the joystick (when
+  // `withJoystick`) and the self-pipe; a negative timeout waits for as long
+  // as it takes.
+  void pollInputs(bool withTerminal, long timeoutMs, bool withJoystick = true);
   long inputTimeoutMs();
 
   TerminalChannel terminal_;

@@ -254,7 +254,10 @@ float VirtualPlatform::clock() {
   return static_cast<float>(std::floor(t * 100.0) / 100.0);
 }
 
-void VirtualPlatform::waitForTick() {
+// The virtual clock moves on with each reading; a pause only samples the
+// buttons and lets in the keys due by then between them.
+void VirtualPlatform::pauseFor(double seconds) {
+  pauses.push_back(seconds);
   sampleButtons();
   admitKeys();
 }

@@ -119,6 +119,7 @@ class VirtualPlatform : public Platform {
   bool interactive = false;
   std::vector<std::pair<int, bool>> trapChanges;  // (button, on)
   int clockReads = 0;
+  std::vector<double> pauses;  // what each pauseFor() asked for, in seconds
 
   // --- Platform ---------------------------------------------------------------
   Screen& screen() override { return screen_; }
@@ -132,7 +133,7 @@ class VirtualPlatform : public Platform {
   void setTrap(int button, bool on) override;
   unsigned takeCaughtPresses() override;
   float clock() override;
-  void waitForTick() override;
+  void pauseFor(double seconds) override;
   void runCommandLine(std::string_view line) override;
   std::unique_ptr<ReadStream> openRead(std::string_view name) override;
   std::unique_ptr<WriteStream> openWrite(std::string_view name) override;

@@ -138,6 +138,25 @@ TEST_F(WindowTest, PauseEndsAtTheFirstReadingAboveTheDeadline) {
   }
 }
 
+// The pause sleeps through to the deadline in one go, a hundredth past it
+// (the first reading above it), instead of waking at every tick.
+TEST_F(WindowTest, PauseSleepsToTheDeadlineInOneGo) {
+  testing::setMenu(ctx.state, {"abc.wav"});
+  platform.queueClockReadings({10.0f, 10.05f, 10.31f, 50.0f});
+  platform.pauses.clear();
+  redraw(1, false);
+  ASSERT_EQ(platform.pauses.size(), 1u);
+  EXPECT_NEAR(platform.pauses[0], 0.26, 0.001);
+  EXPECT_EQ(platform.clock(), 50.0f);  // the reading left over
+
+  // Past midnight the sleep still ends 0.3 seconds after the start.
+  platform.queueClockReadings({86399.9f, 0.1f, 0.25f, 50.0f});
+  platform.pauses.clear();
+  redraw(1, false);
+  ASSERT_EQ(platform.pauses.size(), 1u);
+  EXPECT_NEAR(platform.pauses[0], 0.11, 0.01);
+}
+
 struct HandOverCase {
   ButtonEvent event;
   bool armTraps, announce;

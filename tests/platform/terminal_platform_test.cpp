@@ -167,16 +167,16 @@ TEST(TerminalPlatformPty, SmallTerminalShowsTheNoticeAndLosesNoKey) {
   EXPECT_EQ(exitStatusOf(t), 0);
 }
 
-// The pacing pause reads the clock between waits for the next tick: each
-// wait must last until the reading has moved on.
-TEST(TerminalPlatformPty, WaitForTickLastsUntilTheClockMovesOn) {
+// The pacing pause reads the clock between its sleeps: with nothing to
+// notice, a sleep lasts until the reading has moved on by its length.
+TEST(TerminalPlatformPty, PauseForSleepsUntilTheClockMovesOn) {
   PtyTerminal t(child([] {
     TerminalPlatform p;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 5; ++i) {
       const float before = p.clock();
-      p.waitForTick();
+      p.pauseFor(0.05);
       const float after = p.clock();
-      if (after == before || before < 0 || after >= 86400) _exit(1);
+      if (after < before + 0.04f || before < 0 || after >= 86400) _exit(1);
     }
   }));
   EXPECT_EQ(exitStatusOf(t), 0);
