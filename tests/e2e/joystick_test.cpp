@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -91,10 +90,9 @@ void holdUntil(PtyTerminal& t, PipeJoystick& stick, std::uint8_t axis, std::int1
 }
 
 // A press made in the pause after a move is cleared when the pause ends:
-// press once the program waits in its input loop. The pause sleeps through
-// without waking, so only a sleep longer than it tells the two apart.
+// press once the program waits in its input loop.
 void clickWhenIdle(PtyTerminal& t, PipeJoystick& stick, int button) {
-  ASSERT_TRUE(t.waitUntilIdle(std::chrono::milliseconds(700))) << t.dump();
+  ASSERT_TRUE(t.waitUntilIdle()) << t.dump();
   stick.click(button);
 }
 

@@ -99,8 +99,9 @@ class PtyTerminal : public TerminalScreen {
   bool waitUntilAsleep(Clock::duration deadline = kDefaultDeadline);
   // Pumps output until the program has slept without waking for `quiet`:
   // then it waits for input with no time-out, as the menu's input loop
-  // does, and not in a pause, which wakes every hundredth of a second.
-  bool waitUntilIdle(Clock::duration quiet = std::chrono::milliseconds(100),
+  // does, and not in a pacing pause, which sleeps through its 0.3 seconds
+  // in one go: the default quiet is well beyond that.
+  bool waitUntilIdle(Clock::duration quiet = std::chrono::milliseconds(700),
                      Clock::duration deadline = kDefaultDeadline);
   // How many bytes the program has read so far, from any file (its keys
   // among them); -1 when that cannot be told.

@@ -105,7 +105,7 @@ void typeAhead(PtyTerminal& t, std::string_view keys) {
   // Each key is one redraw with its pause of 0.3 seconds.
   constexpr auto kPerGroup = std::chrono::seconds(30);
   for (std::size_t at = 0; at < keys.size(); at += kBufferedKeys) {
-    if (at > 0 && !t.waitUntilIdle(std::chrono::milliseconds(100), kPerGroup)) return;
+    if (at > 0 && !t.waitUntilIdle(std::chrono::milliseconds(700), kPerGroup)) return;
     t.send(keys.substr(at, kBufferedKeys));
   }
 }
