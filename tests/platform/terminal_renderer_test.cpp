@@ -317,6 +317,7 @@ TEST(TerminalRendererBytes, AWideCharacterGoesOutOnceForItsTwoCells) {
   rig.sent.clear();
   rig.screen.placeCursor(3, 1);
   rig.screen.writeConsole("\u672c\u65e5");
+  rig.present();
   EXPECT_EQ(rig.sent.find("\u672c"), rig.sent.rfind("\u672c")) << rig.sent;
   EXPECT_NE(rig.sent.find("\u672c\u65e5"), std::string::npos) << rig.sent;
 }
