@@ -59,8 +59,8 @@ class Platform {
   // code), removed from the buffer; "" at once when none is waiting.
   virtual std::string readKey() = 0;
   // Blocks until a key may be waiting, a joystick reading may have changed,
-  // or a caught button press may be waiting to be served. May return early;
-  // never spins.
+  // a joystick has arrived, or a caught button press may be waiting to be
+  // served. May return early; never spins.
   virtual void waitForInput() = 0;
 
   // --- joystick A -----------------------------------------------------------

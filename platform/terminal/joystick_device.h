@@ -62,6 +62,7 @@ class JoystickDevice {
   /// True once after a device opened since a calibration has given its
   /// first state; from then on its axes read as it gives them.
   bool takeArrival();
+  bool arrivalPending() const { return arrival_; }
   /// The line to show, once, about a device dropped as no joystick; empty
   /// when there is none. Taking it empties it.
   std::string takeNotice();

@@ -377,6 +377,9 @@ void TerminalPlatform::waitForInput() {
   // program instead of waiting for ever.
   if (terminalGone_) throw NoTerminal("the terminal has gone away");
   joystick_.pump(monotonicSeconds());
+  // A joystick that has just arrived, perhaps in a read of the pass that
+  // ended, is calibrated at its first state before it can move.
+  if (joystick_.arrivalPending()) return;
   pollInputs(true, inputTimeoutMs());
   joystick_.pump(monotonicSeconds());
 }

@@ -156,6 +156,7 @@ void VirtualPlatform::waitForInput() {
   for (const Button& b : buttons_)
     if (b.trapOn && b.caught) return;
   if (!keys_.empty() && keys_.front().at <= now) return;
+  if (arrival_) return;
   const std::optional<double> next = nextEventTime();
   if (!next) throw ScriptEnded{};
   // Jump to the event, then on to the tick that samples a held button.

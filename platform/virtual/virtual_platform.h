@@ -46,6 +46,8 @@ class VirtualPlatform : public Platform {
   // takes the arrival, then as setAxis gives.
   void plugJoystick();
   bool joystickPlugged() const { return plugged_; }
+  // Plugged in again and not yet taken by the program.
+  bool joystickArrivalPending() const { return arrival_; }
   // The readings the last calibration reported as the rest position.
   int restReading(int axis) const { return rest_[axis]; }
   // Explicit clock readings, given one per clock() call before the default.

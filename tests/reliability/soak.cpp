@@ -27,9 +27,12 @@ namespace soundmenu::soak {
 namespace {
 
 constexpr int kRestingAxis = 128;
-// With the joystick calibrated at 128 the thresholds are 96 and 160.
-constexpr int kLowestRestingReading = 96;
-constexpr int kHighestRestingReading = 160;
+// The keyboard buffer of a PC, which pastes flood.
+constexpr std::size_t kKeyboardBuffer = 16;
+// Actions in a row that no input explains: the keys of a paste the buffer
+// kept, and a held button's repeats, stay well below this; a joystick that
+// reads as deflected at rest moves the menu for ever.
+constexpr int kMostActionsWithoutInput = 40;
 constexpr int kFirstFileEntry = 4;
 constexpr int kMaxNames = 4438;
 constexpr int kShownCells = 71;  // columns 10 to 80
@@ -141,6 +144,13 @@ class InputMaker {
   bool actionWanted = false;
   int holdsMade = 0;
   std::string lastInput;
+  bool fed = false;  // input was made since the last look
+  // Where the joystick rests; it may be pulled out while pushed, and come
+  // back resting elsewhere.
+  int rest[2] = {kRestingAxis, kRestingAxis};
+  bool unplugged = false;
+  long pastes = 0;
+  long unplugs = 0;
 
   void feed(SoakPlatform& p);
 
@@ -148,7 +158,10 @@ class InputMaker {
   void feedAction(SoakPlatform& p);
   void feedKeyInWait(SoakPlatform& p);
   void deflect(SoakPlatform& p);
+  int deflectedReading(int axis);
   void hold(SoakPlatform& p);
+  void paste(SoakPlatform& p);
+  void pullOutOrPlugIn(SoakPlatform& p);
   std::string typeAheadKey();
   void push(SoakPlatform& p, std::string k);
 
@@ -173,6 +186,7 @@ class SoakPlatform : public VirtualPlatform {
 };
 
 void InputMaker::feed(SoakPlatform& p) {
+  fed = true;
   if (actionWanted) {
     actionWanted = false;
     feedAction(p);
@@ -193,10 +207,18 @@ std::string InputMaker::typeAheadKey() {
   return key(name[random_.below(std::min<int>(3, static_cast<int>(name.size())))]);
 }
 
+// Beyond the thresholds that a calibration at rest gives.
+int InputMaker::deflectedReading(int axis) {
+  const int r = rest[axis];
+  const int low = static_cast<int>(r - r / 4.0);
+  const int high = static_cast<int>(r + r / 4.0);
+  if (high < 255 && (low == 0 || random_.below(2) == 0)) return high + 1 + random_.below(255 - high);
+  return random_.below(low);
+}
+
 void InputMaker::deflect(SoakPlatform& p) {
   const int axis = random_.below(2);
-  const int value = random_.below(2) == 0 ? random_.below(kLowestRestingReading)
-                                          : kHighestRestingReading + 1 + random_.below(95);
+  const int value = deflectedReading(axis);
   lastInput = "axis " + std::to_string(axis) + " at " + std::to_string(value);
   // One reading: the next pass of the input loop takes it, and the joystick
   // is at rest again for the one after.
@@ -213,6 +235,38 @@ void InputMaker::hold(SoakPlatform& p) {
   ++holdsMade;
 }
 
+// Hundreds or thousands of keys at once, as a paste gives them: typed
+// characters and blanks, now and then a line end.
+void InputMaker::paste(SoakPlatform& p) {
+  const int count = static_cast<int>(kKeyboardBuffer) + random_.below(3000);
+  for (int i = 0; i < count; ++i) {
+    const int roll = random_.below(40);
+    p.pushKey(roll == 0 ? key('\r') : roll < 6 ? key(' ') : typeAheadKey());
+  }
+  lastInput = "a paste of " + std::to_string(count) + " keys";
+  ++pastes;
+}
+
+// Pulled out while pushed (the device's last reading deflected), or plugged
+// in again resting somewhere else.
+void InputMaker::pullOutOrPlugIn(SoakPlatform& p) {
+  if (!unplugged) {
+    const int axis = random_.below(2);
+    p.setAxis(axis, deflectedReading(axis));
+    p.unplugJoystick();
+    lastInput = "joystick pulled out, axis " + std::to_string(axis) + " pushed";
+    ++unplugs;
+  } else {
+    for (int axis = 0; axis < 2; ++axis) {
+      rest[axis] = 20 + random_.below(190);
+      p.setAxis(axis, rest[axis]);
+    }
+    p.plugJoystick();
+    lastInput = "joystick plugged in at " + std::to_string(rest[0]) + ", " + std::to_string(rest[1]);
+  }
+  unplugged = !unplugged;
+}
+
 void InputMaker::feedAction(SoakPlatform& p) {
   const int roll = random_.below(100);
   if (roll < 35) return push(p, random_.pick(kNavigationKeys));
@@ -222,7 +276,17 @@ void InputMaker::feedAction(SoakPlatform& p) {
   if (roll < 63) return push(p, extended('<'));  // F2
   if (roll < 68) return push(p, key(static_cast<char>(1 + random_.below(255))));
   if (roll < 73) return push(p, extended(static_cast<char>(random_.below(256))));
-  if (roll < 90) return deflect(p);
+  if (roll < 86) return unplugged ? push(p, typeAheadKey()) : deflect(p);
+  if (roll < 88) return paste(p);
+  if (roll < 90) {
+    pullOutOrPlugIn(p);
+    // Nothing for the menu to act on yet: a key follows.
+    const std::string what = lastInput;
+    push(p, random_.pick(kNavigationKeys));
+    lastInput = what + ", then " + lastInput;
+    return;
+  }
+  if (unplugged) return push(p, key('\r'));
   hold(p);
 }
 
@@ -233,6 +297,8 @@ void InputMaker::feedKeyInWait(SoakPlatform& p) {
   if (roll < 85) return push(p, key('\b'));
   if (roll < 90) return push(p, key('\x1b'));
   if (roll < 95) return push(p, extended(static_cast<char>(random_.below(256))));
+  if (roll < 97) return paste(p);
+  if (unplugged) return push(p, key('\r'));
   hold(p);
 }
 
@@ -281,6 +347,7 @@ class Soak {
   std::array<bool, 2> trapOn_{};
   Step step_ = Step::SecondStage;
   bool drawn_ = false;  // the first redraw has been made
+  int actionsWithoutInput_ = 0;
   // The entries written to "kelotemp.bat" since it was last opened; nothing
   // when it has never been written.
   std::optional<std::vector<std::string>> batchEntries_;
@@ -290,11 +357,19 @@ class Soak {
 void Soak::renewPlatform(bool newRun) {
   if (newRun) trapOn_ = {};
   auto fresh = std::make_unique<SoakPlatform>(inputs_);
-  fresh->setAxis(0, kRestingAxis);
-  fresh->setAxis(1, kRestingAxis);
+  fresh->keyboardBufferSize = kKeyboardBuffer;
+  // The joystick is what it was; a fresh start calibrates it afresh.
+  fresh->setAxis(0, inputs_.rest[0]);
+  fresh->setAxis(1, inputs_.rest[1]);
+  if (inputs_.unplugged) fresh->unplugJoystick();
   if (platform_) {
     fresh->files = platform_->files;
     fresh->now = platform_->now;
+    report_.droppedKeys += platform_->droppedKeys;
+    if (!newRun) {
+      fresh->joystickRestsAt(platform_->restReading(0), platform_->restReading(1));
+      if (platform_->joystickArrivalPending()) fresh->plugJoystick();
+    }
   } else {
     fresh->files["all.fls"] = fileList_;
     fresh->files["tarnevol.cfg"] = "play\r\n";
@@ -391,6 +466,11 @@ void Soak::beforeAction() {
   if (drawn_) {
     if (const std::string broken = brokenInvariant(); !broken.empty()) return fail(broken);
   }
+  actionsWithoutInput_ = inputs_.fed ? 0 : actionsWithoutInput_ + 1;
+  inputs_.fed = false;
+  if (actionsWithoutInput_ > kMostActionsWithoutInput)
+    return fail(std::to_string(actionsWithoutInput_) +
+                " actions in a row with no input: the joystick reads as deflected at rest");
   drawn_ = true;
   if (probe_) probe_(report_.actions);
   ++report_.actions;
@@ -456,6 +536,9 @@ SoakReport Soak::run(long actions) {
   while (!entersInputLoop(step_) && report_.failure.empty()) step();
   if (report_.failure.empty())
     if (const std::string broken = brokenInvariant(); !broken.empty()) fail(broken);
+  report_.droppedKeys += platform_->droppedKeys;
+  report_.pastes = inputs_.pastes;
+  report_.unplugs = inputs_.unplugs;
   return report_;
 }
 

@@ -1,7 +1,9 @@
-// A long run of the menu on the virtual platform: seeded random key strings
-// and joystick events (axis deflections, button holds of any length), one
-// action at a time through runStep, with the program's invariants checked
-// after every action. The same soak serves the sanitizer test and the small
+// A long run of the menu on the virtual platform: seeded random key strings,
+// pastes of thousands of keys into a keyboard buffer of 16, and joystick
+// events (axis deflections, button holds of any length, the joystick pulled
+// out while pushed and plugged in again resting elsewhere), one action at a
+// time through runStep, with the program's invariants checked after every
+// action. The same soak serves the sanitizer test and the small
 // executable that valgrind watches.
 #pragma once
 
@@ -16,6 +18,9 @@ struct SoakReport {
   long choices = 0;      // files put on the play list
   long runs = 0;         // Play and Replay
   long exits = 0;        // Exit, each followed by a fresh start
+  long pastes = 0;       // floods of keys into the keyboard buffer of 16
+  long droppedKeys = 0;  // keys of them the full buffer dropped
+  long unplugs = 0;      // the joystick pulled out while pushed
   std::string failure;   // the first broken invariant; empty when none
 };
 

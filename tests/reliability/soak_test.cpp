@@ -71,6 +71,9 @@ TEST_P(Soak, KeepsEveryInvariantAfterEveryAction) {
   // The run must have gone through the play list and the restart paths.
   EXPECT_GT(report.runs, 0);
   EXPECT_GT(report.exits, 0);
+  EXPECT_GT(report.pastes, 0);
+  EXPECT_GT(report.droppedKeys, 0);
+  EXPECT_GT(report.unplugs, 0);
   if (names > 0) {
     EXPECT_GT(report.choices, 0);
   }
