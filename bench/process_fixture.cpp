@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -84,7 +85,7 @@ std::string number(Lcg& random, int digits) {
 
 // "Artist - Title 039", "Artist - Title", "07 Title", "Title": cut to 40
 // characters without a blank or dash at the end, and at least 5 long.
-std::string collectionName(Lcg& random) {
+std::string someCollectionName(Lcg& random) {
   const std::string artist = kArtists[random.next(kArtists.size())];
   std::string name;
   switch (random.next(4)) {
@@ -98,6 +99,18 @@ std::string collectionName(Lcg& random) {
   while (name.size() < 5) {
     name += ' ';
     name += number(random, 2);
+  }
+  return name;
+}
+
+// Lengths spread evenly over 5 to 40: a length is drawn first, then names
+// until one comes near it.
+std::string collectionName(Lcg& random) {
+  const int wanted = 5 + static_cast<int>(random.next(36));
+  std::string name;
+  for (int tries = 0; tries < 100; ++tries) {
+    name = someCollectionName(random);
+    if (std::abs(static_cast<int>(name.size()) - wanted) <= 2) break;
   }
   return name;
 }

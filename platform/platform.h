@@ -47,8 +47,8 @@ class Platform {
 
   // --- text screen and console ---------------------------------------------
   // The 80x25 model that both write paths fill. The backend shows it; it
-  // sends console-path writes out at once and gathers screen-path changes
-  // until the program next waits or reads the keyboard.
+  // gathers the changes until the program next waits or reads the keyboard
+  // (a console line end that scrolls the screen goes out at once).
   virtual Screen& screen() = 0;
   // Opens the console channel; throws OperationFailed when it cannot.
   virtual void openConsole() = 0;

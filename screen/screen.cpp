@@ -64,6 +64,7 @@ void Screen::clear() {
   fill(colour_);
   screenCursor_ = hardwareCursor_ = Position{1, 1};
   ++clearCount_;
+  clearAttribute_ = colour_;
 }
 
 void Screen::placeCursor(int row, int column, bool makeVisible) {

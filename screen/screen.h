@@ -106,6 +106,8 @@ class Screen {
   std::uint8_t colourAttribute() const { return colour_; }
   // Counts clears, so that a caller can tell whether one came in between.
   unsigned clearCount() const { return clearCount_; }
+  // The attribute the last clear filled the screen with.
+  std::uint8_t clearAttribute() const { return clearAttribute_; }
   // Counts every change to the cells, so that a backend can skip idle flushes.
   unsigned long changeCount() const { return changeCount_; }
 
@@ -144,6 +146,7 @@ class Screen {
   bool cursorVisible_ = false;
   std::uint8_t colour_ = 7;
   unsigned clearCount_ = 0;
+  std::uint8_t clearAttribute_ = 7;
   unsigned long changeCount_ = 0;
   ScreenObserver* observer_ = nullptr;
   // Where the character that a following combining mark joins stands.

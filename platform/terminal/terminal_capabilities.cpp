@@ -154,6 +154,53 @@ std::vector<KeyRow> loadKeys() {
   return keys;
 }
 
+constexpr const char* kAnsiScrollRegion = "\x1b[%i%p1%d;%p2%dr";
+
+void loadMovingParts(TerminalCapabilities& caps) {
+  caps.scrollRegions = stringCap("csr") == kAnsiScrollRegion;
+  caps.index = stringCap("ind");
+  caps.reverseIndex = stringCap("ri");
+  caps.deleteLine = stringCap("dl1");
+  caps.insertLine = stringCap("il1");
+  caps.eraseToEndOfLine = stringCap("el");
+  caps.saveCursor = stringCap("sc");
+  caps.restoreCursor = stringCap("rc");
+  caps.backColourErase = tigetflag("bce") > 0;
+  // A region is no use without a way to scroll inside it.
+  if (caps.index.empty() || caps.reverseIndex.empty()) caps.scrollRegions = false;
+  if (caps.saveCursor.empty() || caps.restoreCursor.empty())
+    caps.saveCursor = caps.restoreCursor = "";
+}
+
+// The reset may carry a character set selection as well ("ESC ( B", SI):
+// the program never changes the character set, so the SGR part suffices.
+bool resetIsAnsi(const std::string& reset) {
+  for (const char* prefix : {"\x1b[m", "\x1b[0m", "\x1b(B\x1b[m", "\x1b(B\x1b[0m"}) {
+    const std::string p = prefix;
+    if (reset.compare(0, p.size(), p) == 0) {
+      const std::string rest = reset.substr(p.size());
+      return rest.empty() || rest == "\x0f" || rest == "\x1b(B";
+    }
+  }
+  return false;
+}
+
+bool attributesCombine(const TerminalCapabilities& caps) {
+  if (!resetIsAnsi(caps.resetAttributes)) return false;
+  std::string ignored;
+  for (const std::string* s : {&caps.bold, &caps.blink, &caps.reverse})
+    if (!sgrParameters(*s, ignored)) return false;
+  if (caps.colours >= 8) {
+    if (!sgrParameters(caps.defaultColours, ignored)) return false;
+    for (int c = 0; c < 8; ++c)
+      if (!sgrParameters(caps.foreground[c], ignored) ||
+          !sgrParameters(caps.background[c], ignored) ||
+          (caps.colours >= 16 && !sgrParameters(caps.foreground[c + 8], ignored)))
+        return false;
+  }
+  return true;
+}
+
 TerminalCapabilities fromTerminfo(bool unicode) {
   TerminalCapabilities caps;
   caps.unicode = unicode;
@@ -174,6 +221,8 @@ TerminalCapabilities fromTerminfo(bool unicode) {
   caps.autoMarginsOff = stringCap("rmam");
   caps.autoMarginsOn = stringCap("smam");
   caps.keys = loadKeys();
+  loadMovingParts(caps);
+  caps.combinedAttributes = attributesCombine(caps);
   return caps;
 }
 
@@ -194,6 +243,24 @@ std::string withoutPadding(const char* text) {
   }
   return out;
 }
+
+bool sgrParameters(const std::string& sequence, std::string& parameters) {
+  if (sequence.size() < 3 || sequence.compare(0, 2, "\x1b[") != 0 || sequence.back() != 'm')
+    return false;
+  parameters = sequence.substr(2, sequence.size() - 3);
+  for (const char c : parameters)
+    if (!(c == ';' || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+std::string TerminalCapabilities::scrollRegion(int top, int bottom) const {
+  assert(scrollRegions && "the terminal has no scroll region");
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "\x1b[%d;%dr", top, bottom);
+  return buffer;
+}
+
+std::string TerminalCapabilities::resetScrollRegion() const { return "\x1b[r"; }
 
 std::string TerminalCapabilities::moveTo(int row, int column) const {
   assert(row >= 1 && row <= kRows && column >= 1 && column <= kColumns &&
@@ -219,6 +286,16 @@ TerminalCapabilities ansiCapabilities(int colours) {
   caps.keypadOff = "\x1b[?1l\x1b>";
   caps.autoMarginsOff = "\x1b[?7l";
   caps.autoMarginsOn = "\x1b[?7h";
+  caps.scrollRegions = true;
+  caps.index = "\n";
+  caps.reverseIndex = "\x1bM";
+  caps.deleteLine = "\x1b[M";
+  caps.insertLine = "\x1b[L";
+  caps.eraseToEndOfLine = "\x1b[K";
+  caps.saveCursor = "\x1b" "7";
+  caps.restoreCursor = "\x1b" "8";
+  caps.backColourErase = true;
+  caps.combinedAttributes = true;
   return caps;
 }
 

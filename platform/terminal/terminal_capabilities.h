@@ -34,6 +34,22 @@ struct TerminalCapabilities {
   // the key decoder beside its own table; none without terminfo.
   std::vector<KeyRow> keys;
 
+  // Moving part of the screen; empty (false) when the terminal lacks them.
+  // A scroll region is used only in the ANSI form, whose reset ("ESC [ r")
+  // needs no knowledge of the terminal's height.
+  bool scrollRegions = false;              // csr
+  std::string index, reverseIndex;         // ind, ri
+  std::string deleteLine, insertLine;      // dl1, il1
+  std::string eraseToEndOfLine;            // el
+  std::string saveCursor, restoreCursor;   // sc, rc
+  bool backColourErase = false;            // bce: erasing fills in the colour set
+  // True when every attribute string above is one ANSI SGR sequence, so that
+  // several can be joined into one ("ESC [ 0 ; 5 ; 7 m").
+  bool combinedAttributes = false;
+
+  std::string scrollRegion(int top, int bottom) const;  // csr
+  std::string resetScrollRegion() const;
+
   // The cursor address of every cell of the 80x25 picture.
   std::string moveTo(int row, int column) const;
   std::vector<std::string> cursorAddresses;  // 25 rows of 80, row-major
@@ -46,6 +62,10 @@ TerminalCapabilities ansiCapabilities(int colours);
 // terminfo, with ANSI strings for anything essential that the entry lacks;
 // plain ANSI with 8 colours when the type is unknown.
 TerminalCapabilities loadCapabilities(const char* term, int fd, bool unicode);
+
+// The parameters of a lone ANSI SGR sequence ("ESC [ 5 m" gives "5",
+// "ESC [ m" gives ""), or false when `sequence` is anything else.
+bool sgrParameters(const std::string& sequence, std::string& parameters);
 
 // Drops terminfo padding ("$<5>", "$<100/>") from an expanded string.
 std::string withoutPadding(const char* text);

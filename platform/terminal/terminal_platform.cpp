@@ -180,6 +180,7 @@ void TerminalPlatform::showReportAgain() {
 // --- screen and console -----------------------------------------------------------
 
 void TerminalPlatform::present() {
+  sendDueParts(true);
   answerSignals();
   showSpeechStopped();
   std::string out;
@@ -187,7 +188,21 @@ void TerminalPlatform::present() {
   send(out);
 }
 
+void TerminalPlatform::sendDueParts(bool all) {
+  const long now = monotonicMs();
+  while (!parts_.empty() && (all || parts_.front().dueMs <= now)) {
+    send(parts_.front().bytes);
+    parts_.pop_front();
+  }
+}
+
+long TerminalPlatform::msUntilNextPart() const {
+  if (parts_.empty()) return -1;
+  return std::max(0l, parts_.front().dueMs - monotonicMs());
+}
+
 void TerminalPlatform::consoleWritten(const ConsoleWrite& write) {
+  sendDueParts(true);
   speak(write);
   noteClears();
   consoleLines_.written(write.from, write.text, screen_.hardwareCursor());
@@ -443,22 +458,34 @@ float TerminalPlatform::clock() {
   return static_cast<float>(hundredths / 100.0);
 }
 
-// One wake-up at the end, unless something the pause must notice comes
-// first: a signal, or with a trap on a button press (watched on the
-// joystick device, then sampled at the ticks while the button is down).
-// Keys are taken in as they arrive, so that their timing still tells a
-// lone Esc from the start of a sequence after the pause.
+// The pause is where a redraw's frame leaves: its first part at once, the
+// others as their gaps run out. Otherwise one wake-up at the end, unless
+// something the pause must notice comes first: a signal, or with a trap on
+// a button press (watched on the joystick device, then sampled at the ticks
+// while the button is down). Keys are taken in as they arrive, so that
+// their timing still tells a lone Esc from the start of a sequence after
+// the pause.
 void TerminalPlatform::pauseFor(double seconds) {
-  present();
+  if (parts_.empty()) {
+    answerSignals();
+    long due = monotonicMs();
+    for (FramePart& part : renderer_.presentPaced(screen_)) {
+      due += part.gapMs;
+      if (!part.bytes.empty()) parts_.push_back({std::move(part.bytes), due});
+    }
+  }
+  sendDueParts(false);
   const double nowS = monotonicSeconds();
   long timeout = static_cast<long>(std::ceil(std::max(0.0, seconds) * 1000));
   const ButtonTraps& traps = joystick_.traps();
   const bool watchButtons = traps.trapOn(1) || traps.trapOn(2);
   if (const auto sample = traps.nextSampleTime(nowS))
     timeout = std::min(timeout, static_cast<long>(std::ceil((*sample - nowS) * 1000)));
+  if (const long part = msUntilNextPart(); part >= 0) timeout = std::min(timeout, part);
   pollInputs(true, std::max(0l, timeout), watchButtons);
   readTerminal();
   joystick_.pump(monotonicSeconds());
+  sendDueParts(false);
 }
 
 // --- command interpreter --------------------------------------------------------

@@ -4,14 +4,18 @@
 // current directory. The terminal is taken over with an undo stack of
 // modes (TerminalModes) that every way out runs, signals included.
 //
-// Screen-path changes gather in the model and go out in one flush when the
-// program next reads a key, waits, or runs a command; console-path writes go
-// out before the write returns. Waits block in poll() on the terminal, the
-// joystick, the watch on the joystick's directory and the signal self-pipe,
-// never spin. Keys wait in a keyboard buffer of 16, as on a PC; each pass
-// reads a bounded number of bytes, so a paste of any size costs no memory.
+// Screen-path changes and console-path writes gather in the model and go
+// out in one flush when the program next reads a key, waits, or runs a
+// command; a console write that scrolls the screen goes out before the write
+// returns. The pacing pause after a redraw sends its frame in parts with
+// short gaps, as the renderer lays them out for screen readers. Waits block
+// in poll() on the terminal, the joystick, the watch on the joystick's
+// directory and the signal self-pipe, never spin. Keys wait in a keyboard
+// buffer of 16, as on a PC; each pass reads a bounded number of bytes, so a
+// paste of any size costs no memory.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -113,6 +117,9 @@ class TerminalPlatform : public Platform,
   // redraw leaves alone, so that it is seen and heard.
   void showNotice(std::string_view line);
   void send(const std::string& bytes);
+  // The parts of a paced frame still to go, and when each is due.
+  void sendDueParts(bool all);
+  long msUntilNextPart() const;
   // poll() on the terminal (when `withTerminal`), the joystick (when
   // `withJoystick`) and the self-pipe; a negative timeout waits for as long
   // as it takes.
@@ -133,6 +140,11 @@ class TerminalPlatform : public Platform,
   // With SOUNDMENU_SPEECH=1: what the console path says, spoken.
   SpeechGrouping speechGrouping_;
   std::unique_ptr<SpeechClient> speech_;
+  struct DuePart {
+    std::string bytes;
+    long dueMs;
+  };
+  std::deque<DuePart> parts_;
   std::string keptReport_;
   ConsoleLines consoleLines_;           // since the last clear
   unsigned clearsSeen_ = 0;

@@ -9,8 +9,10 @@ namespace soundmenu {
 namespace {
 
 constexpr std::uint8_t kPlainAttribute = 7;  // light grey on black
-// What we no longer know of a cell: no model cell equals it.
+// What we no longer know of a cell (drawn or erased over half of a wide
+// one): no model cell equals it.
 constexpr Cell kUnknownCell{static_cast<char32_t>(0x110000), 0};
+constexpr std::uint8_t kBlinkBit = 128;
 
 // DOS colour number -> ANSI colour number.
 constexpr int kAnsiColour[8] = {
@@ -48,11 +50,62 @@ std::vector<std::string> wrapped(const std::string& text, int width) {
   return lines;
 }
 
+// Appends an SGR parameter ("" adds nothing).
+void addParameter(std::string& to, const std::string& parameter) {
+  if (parameter.empty()) return;
+  if (!to.empty()) to += ';';
+  to += parameter;
+}
+
+std::string parameterOf(const std::string& sequence) {
+  std::string parameters;
+  sgrParameters(sequence, parameters);
+  return parameters;
+}
+
+// True when every parameter of `part` is among those of `whole`.
+bool parametersWithin(const std::string& part, const std::string& whole) {
+  std::size_t i = 0;
+  while (i < part.size()) {
+    std::size_t end = part.find(';', i);
+    if (end == std::string::npos) end = part.size();
+    const std::string one = part.substr(i, end - i);
+    bool found = false;
+    for (std::size_t j = 0; j < whole.size() && !found;) {
+      std::size_t e = whole.find(';', j);
+      if (e == std::string::npos) e = whole.size();
+      found = whole.compare(j, e - j, one) == 0;
+      j = e + 1;
+    }
+    if (!found) return false;
+    i = end + 1;
+  }
+  return true;
+}
+
+// Everything in `whole` that `part` lacks.
+std::string parametersBeyond(const std::string& part, const std::string& whole) {
+  std::string rest;
+  std::size_t i = 0;
+  while (i < whole.size()) {
+    std::size_t end = whole.find(';', i);
+    if (end == std::string::npos) end = whole.size();
+    const std::string one = whole.substr(i, end - i);
+    if (!parametersWithin(one, part)) addParameter(rest, one);
+    i = end + 1;
+  }
+  return rest;
+}
+
 }  // namespace
 
 TerminalRenderer::TerminalRenderer(TerminalCapabilities caps)
     : caps_(std::move(caps)) {
-  for (int a = 0; a < 256; ++a) sgr_[a] = sgrFor(static_cast<std::uint8_t>(a));
+  for (int a = 0; a < 256; ++a) {
+    sgr_[a] = sgrFor(static_cast<std::uint8_t>(a));
+    if (caps_.combinedAttributes)
+      sgrParameters_[a] = sgrParametersFor(static_cast<std::uint8_t>(a));
+  }
 }
 
 // Every attribute starts from a reset, so that no mode of the cell before
@@ -61,7 +114,7 @@ TerminalRenderer::TerminalRenderer(TerminalCapabilities caps)
 std::string TerminalRenderer::sgrFor(std::uint8_t attr) const {
   const int fg = attr & 15;
   const int bg = (attr >> 4) & 7;
-  const bool blinking = (attr & 128) != 0;
+  const bool blinking = (attr & kBlinkBit) != 0;
   std::string s = caps_.resetAttributes;
   if (caps_.colours >= 8 && (attr & 127) != kPlainAttribute) {
     const int ansi = kAnsiColour[fg & 7];
@@ -78,6 +131,31 @@ std::string TerminalRenderer::sgrFor(std::uint8_t attr) const {
   }
   if (blinking) s += caps_.blink + caps_.reverse;
   return s;
+}
+
+// The same attribute as the parameters of one SGR sequence after a reset,
+// which already gives the terminal's own colours.
+std::string TerminalRenderer::sgrParametersFor(std::uint8_t attr) const {
+  const int fg = attr & 15;
+  const int bg = (attr >> 4) & 7;
+  std::string p;
+  if (caps_.colours >= 8 && (attr & 127) != kPlainAttribute) {
+    const int ansi = kAnsiColour[fg & 7];
+    if (fg >= 8 && caps_.colours >= 16) {
+      addParameter(p, parameterOf(caps_.foreground[ansi + 8]));
+    } else {
+      if (fg >= 8) addParameter(p, parameterOf(caps_.bold));
+      addParameter(p, parameterOf(caps_.foreground[ansi]));
+    }
+    addParameter(p, parameterOf(caps_.background[kAnsiColour[bg]]));
+  } else if (caps_.colours < 8 && fg >= 8) {
+    addParameter(p, parameterOf(caps_.bold));
+  }
+  if ((attr & kBlinkBit) != 0) {
+    addParameter(p, parameterOf(caps_.blink));
+    addParameter(p, parameterOf(caps_.reverse));
+  }
+  return p;
 }
 
 void TerminalRenderer::resize(int rows, int columns) {
@@ -103,48 +181,201 @@ std::string TerminalRenderer::smallNotice() const {
          std::to_string(columns_) + "x" + std::to_string(rows_) + ")";
 }
 
+// --- presenting ---------------------------------------------------------------
+
 void TerminalRenderer::present(const Screen& screen, std::string& out) {
   if (tooSmall()) {
+    dropHeld();
     if (!noticeShown_) showNotice(out);
     return;
   }
-  if (!valid_) repaintFromBlank(out);
-  if (screen.changeCount() != changesSeen_) {
-    drawChanged(screen, nullptr, out);
+  if (!valid_) {
+    dropHeld();
+    repaintFromBlank(out);
+  }
+  followClear(screen, out);
+  const bool held = !held_.empty();
+  sendHeld(screen, 0, held_.size(), 0, out);
+  dropHeld();
+  if (held || screen.changeCount() != changesSeen_) {
+    drawChanges(screen, out);
     changesSeen_ = screen.changeCount();
   }
   placeCursor(screen, false, out);
 }
 
+std::vector<FramePart> TerminalRenderer::presentPaced(const Screen& screen) {
+  std::vector<FramePart> parts(1);
+  if (tooSmall() || !valid_ || stretch_ == kNoStretch ||
+      screen.clearCount() != clearsSeen_) {
+    present(screen, parts[0].bytes);
+    return parts;
+  }
+  // First whatever was written before the announcement, and its field
+  // emptied, so that its text is new to a reader that compares screens.
+  std::string& first = parts[0].bytes;
+  sendHeld(screen, 0, stretch_, 0, first);
+  const ConsoleCell& start = held_[stretch_];
+  int from = start.at.column, to = start.at.column;
+  for (std::size_t i = stretch_; i < held_.size(); ++i) {
+    from = std::min(from, held_[i].at.column);
+    to = std::max(to, held_[i].at.column);
+  }
+  const Position cursor = screen.hardwareCursor();
+  const bool cleared = clearField(screen, start.at.row, from, to, first);
+  if (cleared && cursor.row == start.at.row) moveTo(cursor, first);
+
+  FramePart text{"", cleared ? kClearedFieldGapMs : 0};
+  sendHeld(screen, stretch_, held_.size(), 0, text.bytes);
+  const int after = std::min(to + 1, kColumns);
+  setAttribute(screen.cell(start.at.row, after).attr, text.bytes);
+  dropHeld();
+  placeCursor(screen, true, text.bytes);
+  parts.push_back(std::move(text));
+
+  // A field that showed nothing (the first frame) needs no gap: the text is
+  // new to a comparing reader however it arrives, and first in the stream.
+  FramePart rest{"", cleared ? kAnnouncementGapMs : 0};
+  drawChanges(screen, rest.bytes);
+  changesSeen_ = screen.changeCount();
+  placeCursor(screen, false, rest.bytes);
+  if (!rest.bytes.empty()) parts.push_back(std::move(rest));
+  if (parts[0].bytes.empty()) parts.erase(parts.begin());
+  return parts;
+}
+
+// --- console writes -------------------------------------------------------------
+
 void TerminalRenderer::consoleWritten(const Screen& screen,
                                       const ConsoleWrite& write,
                                       std::string& out) {
-  if (tooSmall()) {
-    if (!noticeShown_) showNotice(out);
+  if (tooSmall() || !valid_) {
+    // Everything is drawn afresh at the next present, this text included.
+    dropHeld();
+    clearsSeen_ = screen.clearCount();
     return;
   }
-  if (!valid_) repaintFromBlank(out);
-  if (write.scrolls == 0) {
-    CellMask written{};
-    for (const ConsoleCell& c : write.cells)
-      for (int k = 0; k < (c.cell.width == 2 ? 2 : 1); ++k)
-        written[c.at.row - 1][c.at.column - 1 + k] = true;
-    drawChanged(screen, &written, out);
-    sendConsoleCells(write, out);
-  } else {
-    // The text goes out where it was written; then every cell that the
-    // scroll moved is repainted from the model.
-    sendConsoleCells(write, out);
-    drawChanged(screen, nullptr, out);
+  if (write.scrolls > 0) {
+    sendScrollingWrite(screen, write, out);
+    return;
   }
+  followClear(screen, out);
+  if (write.cells.empty()) return;
+  const int row = write.cells.front().at.row;
+  const bool oneRow = std::all_of(write.cells.begin(), write.cells.end(),
+                                  [row](const ConsoleCell& c) { return c.at.row == row; });
+  stretch_ = oneRow ? held_.size() : kNoStretch;
+  held_.insert(held_.end(), write.cells.begin(), write.cells.end());
+}
+
+void TerminalRenderer::dropHeld() {
+  held_.clear();
+  stretch_ = kNoStretch;
+}
+
+void TerminalRenderer::followClear(const Screen& screen, std::string& out) {
+  if (screen.clearCount() == clearsSeen_) return;
+  clearsSeen_ = screen.clearCount();
+  for (const ConsoleCell& c : held_) drawCell(c.at, c.cell, out);
+  dropHeld();
+  const std::uint8_t attr = screen.clearAttribute();
+  const std::uint8_t fill = canErase(attr) ? attr : kPlainAttribute;
+  setAttribute(fill, out);
+  out += caps_.clearScreen;
+  for (Row& row : shown_) row.fill(Cell{U' ', fill});
+  at_ = Position{1, 1};
+  atKnown_ = true;
+}
+
+void TerminalRenderer::sendHeld(const Screen& screen, std::size_t from,
+                                std::size_t to, int rowShift,
+                                std::string& out) {
+  for (std::size_t i = from; i < to; ++i) {
+    const ConsoleCell& c = held_[i];
+    const int row = c.at.row - rowShift;
+    Cell cell = c.cell;
+    if (row >= 1) {
+      const Cell& now = screen.cell(row, c.at.column);
+      if (now.ch == cell.ch && now.width == cell.width && now.marks == cell.marks)
+        cell.attr = now.attr;
+    }
+    drawCell(c.at, cell, out);
+  }
+}
+
+// A write that scrolls the whole screen goes out as written, each line feed
+// on the bottom row a real one, so that the terminal scrolls as the model
+// did; what else the scroll moved is drawn after.
+void TerminalRenderer::sendScrollingWrite(const Screen& screen,
+                                          const ConsoleWrite& write,
+                                          std::string& out) {
+  const bool cleared = screen.clearCount() != clearsSeen_;
+  followClear(screen, out);
+  if (!cleared) sendHeld(screen, 0, held_.size(), write.scrolls, out);
+  dropHeld();
+  int scrolled = 0;
+  bool real = true;
+  const auto scrollTo = [&](int count) {
+    for (; scrolled < count; ++scrolled)
+      real = real && scrollWholeScreen(screen, out);
+  };
+  for (const ConsoleCell& c : write.cells) {
+    scrollTo(c.scrollsBefore);
+    drawCell(c.at, c.cell, out);
+  }
+  scrollTo(write.scrolls);
+  drawChanges(screen, out);
   changesSeen_ = screen.changeCount();
   placeCursor(screen, true, out);
 }
 
-void TerminalRenderer::sendConsoleCells(const ConsoleWrite& write,
-                                        std::string& out) {
-  for (const ConsoleCell& c : write.cells) drawCell(c.at, c.cell, out);
+// One line feed on row 25 that moves rows 1 to 25 up; false when the
+// terminal cannot do it, and the rows are left to be redrawn.
+bool TerminalRenderer::scrollWholeScreen(const Screen& screen,
+                                         std::string& out) {
+  const std::string lineFeed = caps_.index.empty() ? "\n" : caps_.index;
+  const std::uint8_t fill = fillAttribute(screen, kRows);
+  if (rows_ == kRows) {
+    setAttribute(fill, out);
+    out += caps_.moveTo(kRows, 1) + lineFeed;
+  } else if (caps_.scrollRegions) {
+    // A taller terminal scrolls only the rows of the picture.
+    setAttribute(fill, out);
+    out += caps_.scrollRegion(1, kRows) + caps_.moveTo(kRows, 1) + lineFeed +
+           caps_.resetScrollRegion();
+  } else {
+    return false;
+  }
+  atKnown_ = false;
+  shiftShown(1, kRows, 1, fill);
+  return true;
 }
+
+// Empties the shown text of the field from column `from` of `row`: the
+// cells up to `to`, and on from there those the model leaves blank (the
+// rest of a longer name before). True when there was any.
+bool TerminalRenderer::clearField(const Screen& screen, int row, int from,
+                                  int to, std::string& out) {
+  int end = to;
+  while (end < kColumns && screen.cell(row, end + 1).ch == U' ') ++end;
+  int first = 0, last = 0;
+  for (int c = from; c <= end; ++c) {
+    if (shown_[row - 1][c - 1].ch == U' ') continue;
+    if (first == 0) first = c;
+    last = c;
+  }
+  if (first == 0) return false;
+  const std::uint8_t attr = screen.cell(row, std::min(to + 1, kColumns)).attr;
+  if (end == kColumns && canErase(attr) && !caps_.eraseToEndOfLine.empty() &&
+      caps_.eraseToEndOfLine.size() < static_cast<std::size_t>(last - first + 1)) {
+    eraseToEnd(row, first, attr, out);
+  } else {
+    for (int c = first; c <= last; ++c) drawCell(Position{row, c}, Cell{U' ', attr}, out);
+  }
+  return true;
+}
+
+// --- what the terminal shows ----------------------------------------------------------
 
 void TerminalRenderer::repaintFromBlank(std::string& out) {
   out += caps_.resetAttributes + caps_.defaultColours + caps_.clearScreen;
@@ -155,24 +386,6 @@ void TerminalRenderer::repaintFromBlank(std::string& out) {
   valid_ = true;
   noticeShown_ = false;
   changesSeen_ = ~0ul;
-}
-
-void TerminalRenderer::drawChanged(const Screen& screen, const CellMask* skip,
-                                   std::string& out) {
-  for (int r = 1; r <= kRows; ++r) {
-    for (int c = 1; c <= kColumns; ++c) {
-      if (skip != nullptr && (*skip)[r - 1][c - 1]) continue;
-      const Cell& cell = screen.cell(r, c);
-      if (cell == shown_[r - 1][c - 1]) continue;
-      // A wide character goes out once, from its first cell, for both.
-      if (cell.isContinuation()) {
-        if (c > 1 && !(skip != nullptr && (*skip)[r - 1][c - 2]))
-          drawCell(Position{r, c - 1}, screen.cell(r, c - 1), out);
-        continue;
-      }
-      drawCell(Position{r, c}, cell, out);
-    }
-  }
 }
 
 void TerminalRenderer::drawCell(Position at, Cell cell, std::string& out) {
@@ -206,8 +419,36 @@ void TerminalRenderer::moveTo(Position at, std::string& out) {
 
 void TerminalRenderer::setAttribute(std::uint8_t attr, std::string& out) {
   if (attribute_ == attr) return;
-  out += sgr_[attr];
+  if (!caps_.combinedAttributes) {
+    out += sgr_[attr];
+  } else {
+    const std::string& wanted = sgrParameters_[attr];
+    if (attribute_ >= 0 && parametersWithin(sgrParameters_[attribute_], wanted)) {
+      // Only what is added: no reset needed.
+      out += "\x1b[" + parametersBeyond(sgrParameters_[attribute_], wanted) + "m";
+    } else {
+      out += "\x1b[" + (wanted.empty() ? "" : "0;" + wanted) + "m";
+    }
+  }
   attribute_ = attr;
+}
+
+// An erase fills in the terminal's own colours, or in the colours set when
+// the terminal erases so; never blinking or reversed.
+bool TerminalRenderer::canErase(std::uint8_t attr) const {
+  if ((attr & kBlinkBit) != 0) return false;
+  return attr == kPlainAttribute || caps_.backColourErase;
+}
+
+void TerminalRenderer::eraseToEnd(int row, int column, std::uint8_t attr,
+                                  std::string& out) {
+  moveTo(Position{row, column}, out);
+  setAttribute(attr, out);
+  out += caps_.eraseToEndOfLine;
+  auto& shown = shown_[row - 1];
+  // Erasing the second half of a wide character loses the first.
+  if (column > 1 && shown[column - 1].isContinuation()) shown[column - 2] = kUnknownCell;
+  for (int c = column; c <= kColumns; ++c) shown[c - 1] = Cell{U' ', attr};
 }
 
 void TerminalRenderer::placeCursor(const Screen& screen, bool always,

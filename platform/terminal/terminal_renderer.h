@@ -1,24 +1,48 @@
 // Draws the 80x25 Screen model at the top left of a terminal. It keeps a
 // copy of what the terminal shows (cells, the attribute in force, where the
-// terminal's cursor stands) and sends only what differs from the model.
-// Console-path writes are sent as real output at the cursor, even over cells
-// that show the same characters, because a screen reader follows exactly
-// that output. A terminal smaller than 80x25 shows a one-line notice of the
-// size it needs instead of the picture. The renderer does no I/O: it appends
-// the bytes to send to a string.
+// terminal's cursor stands) and sends only what differs from the model, in
+// whole stretches: a list that moved by a few rows goes out as a terminal
+// scroll and the rows that are new.
+//
+// Console-path writes are what a screen reader follows, so they go out as
+// real output at the cursor, even over cells that show the same characters.
+// One that scrolls the screen goes out at once, with real line feeds; any
+// other is held until the next present, so that it leaves once, in the
+// colours the screen path gives its cells meanwhile (the highlighted
+// entry). presentPaced() sends a held one-row write as an announcement: the
+// field cleared, the text, then the rest of the frame, in parts with short
+// gaps between them, which lets a reader that compares screens and one that
+// speaks the stream both take the announced text first.
+//
+// A terminal smaller than 80x25 shows a one-line notice of the size it needs
+// instead of the picture. The renderer does no I/O: it appends the bytes to
+// send to a string.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "platform/terminal/terminal_capabilities.h"
 #include "screen/screen.h"
 
 namespace soundmenu {
 
+/// Part of a frame, to be sent `gapMs` milliseconds after the part before.
+struct FramePart {
+  std::string bytes;
+  int gapMs = 0;
+};
+
 class TerminalRenderer {
  public:
+  /// Between the cleared field and the announced text, and between that
+  /// text and the rest of the frame: long enough for a reader that compares
+  /// screens to take each as a change of its own.
+  static constexpr int kClearedFieldGapMs = 50;
+  static constexpr int kAnnouncementGapMs = 80;
+
   explicit TerminalRenderer(TerminalCapabilities caps);
 
   /// The terminal's size in rows and columns; a change repaints everything.
@@ -26,12 +50,18 @@ class TerminalRenderer {
   /// Forgets what the terminal shows (after it may have been changed behind
   /// our back): the next present() clears it and repaints all.
   void invalidate();
-  /// Appends what brings the terminal to the model: the changed cells, then
-  /// the hardware cursor's position and visibility.
+  /// Appends what brings the terminal to the model: held console text
+  /// first, then the changed cells, then the hardware cursor's position and
+  /// visibility.
   void present(const Screen& screen, std::string& out);
-  /// Appends a console-path write that `screen` has just taken: pending
-  /// changes first, then the written characters at the cursor, then the
-  /// cursor; after a scroll, every cell that moved.
+  /// The same as parts with gaps, when the last console write held is on
+  /// one row: the field it covers cleared; its text; the rest of the frame
+  /// between a saved and restored cursor. Otherwise one part, as present().
+  std::vector<FramePart> presentPaced(const Screen& screen);
+  /// Takes a console-path write that `screen` has just made. One that
+  /// scrolls the screen is appended at once (held text and changes before
+  /// it, its text with real line feeds, then whatever else moved); any
+  /// other is held for the next present.
   void consoleWritten(const Screen& screen, const ConsoleWrite& write,
                       std::string& out);
 
@@ -40,24 +70,54 @@ class TerminalRenderer {
   std::string smallNotice() const;
 
  private:
-  using Shown = std::array<std::array<Cell, kColumns>, kRows>;
-  using CellMask = std::array<std::array<bool, kColumns>, kRows>;
+  using Row = std::array<Cell, kColumns>;
+  using Shown = std::array<Row, kRows>;
 
+  // --- what the terminal shows, and the primitives that change it --------
   void repaintFromBlank(std::string& out);
-  // Every cell that differs from the model, except those in `skip`.
-  void drawChanged(const Screen& screen, const CellMask* skip,
-                   std::string& out);
   void drawCell(Position at, Cell cell, std::string& out);
   void moveTo(Position at, std::string& out);
   void setAttribute(std::uint8_t attr, std::string& out);
+  bool canErase(std::uint8_t attr) const;
+  void eraseToEnd(int row, int column, std::uint8_t attr, std::string& out);
   void placeCursor(const Screen& screen, bool always, std::string& out);
-  void sendConsoleCells(const ConsoleWrite& write, std::string& out);
   void showNotice(std::string& out);
   std::string glyph(const Cell& cell, int cells) const;
   std::string sgrFor(std::uint8_t attr) const;
+  std::string sgrParametersFor(std::uint8_t attr) const;
+
+  // --- held console text ----------------------------------------------------
+  void dropHeld();
+  // The model was cleared since we last looked: held text goes out as it
+  // was written, then the terminal is cleared too.
+  void followClear(const Screen& screen, std::string& out);
+  // Held cells [from, to) as the model shows them now, `rowShift` rows
+  // higher (a scroll since), or as written where the model no longer has
+  // their character.
+  void sendHeld(const Screen& screen, std::size_t from, std::size_t to,
+                int rowShift, std::string& out);
+  void sendScrollingWrite(const Screen& screen, const ConsoleWrite& write,
+                          std::string& out);
+  bool scrollWholeScreen(const Screen& screen, std::string& out);
+  bool clearField(const Screen& screen, int row, int from, int to,
+                  std::string& out);
+
+  // --- changes: the list's shift, then the rows (terminal_renderer_rows) --
+  // Every difference from the model, between a saved and restored cursor
+  // when the cursor stands where the model wants it.
+  void drawChanges(const Screen& screen, std::string& out);
+  void drawChangedRows(const Screen& screen, std::string& out);
+  void drawRow(const Screen& screen, int row, std::string& out);
+  int drawModelCell(const Row& want, int row, int column, std::string& out);
+  void scrollToMatch(const Screen& screen, std::string& out);
+  bool canScroll() const;
+  std::string scrollSequence(int top, int shift) const;
+  void shiftShown(int top, int bottom, int shift, std::uint8_t fill);
+  std::uint8_t fillAttribute(const Screen& screen, int row) const;
 
   TerminalCapabilities caps_;
   std::array<std::string, 256> sgr_;
+  std::array<std::string, 256> sgrParameters_;  // when caps_ combine them
   int rows_ = kRows, columns_ = kColumns;
   Shown shown_{};
   bool valid_ = false;     // false: the terminal's content is unknown
@@ -67,6 +127,12 @@ class TerminalRenderer {
   bool atKnown_ = false;
   int cursorVisible_ = -1;  // -1 unknown
   unsigned long changesSeen_ = ~0ul;
+  unsigned clearsSeen_ = 0;
+
+  std::vector<ConsoleCell> held_;
+  // Where in held_ the last write starts, when it fills part of one row.
+  static constexpr std::size_t kNoStretch = static_cast<std::size_t>(-1);
+  std::size_t stretch_ = kNoStretch;
 };
 
 }  // namespace soundmenu

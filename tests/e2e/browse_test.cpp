@@ -3,6 +3,7 @@
 // row 2, quiet after an arrow key, announced after any other key.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,17 @@ void press(PtyTerminal& t, const Key& k) {
     t.send(k.bytes);
   else
     t.pressKey(k.key);
+}
+
+// An announcement is real output at the cursor, two blanks over the marker
+// and the name in the highlight, even when the entry stays the same; the
+// frame holds the name only there.
+bool announcedOnce(const std::string& frame, std::string_view name) {
+  const std::regex announced("  (\x1b\\[[0-9;]*m)*" + std::string(name));
+  std::size_t count = 0;
+  for (std::size_t at = frame.find(name); at != std::string::npos; at = frame.find(name, at + 1))
+    ++count;
+  return count == 1 && std::regex_search(frame, announced);
 }
 
 const Key kUp{nullptr, VTERM_KEY_UP};
@@ -160,12 +172,10 @@ TEST(Browse, EveryKeyMovesTheMenuAndMarksTheEntryItReaches) {
   for (const Move& m : kMoves) {
     const std::size_t mark = t.output().size();
     press(t, m.key);
-    // An announcement is real output at the cursor, two blanks over the
-    // marker and the name, even when the entry stays the same.
-    if (m.mark == Mark::Announced) {
-      ASSERT_TRUE(t.waitForOutput("  " + std::string(m.entry), mark)) << m.what;
-    }
     ASSERT_TRUE(settlesOn(t, m.entry, m.mark)) << m.what;
+    if (m.mark == Mark::Announced) {
+      EXPECT_TRUE(announcedOnce(t.output().substr(mark), m.entry)) << m.what;
+    }
   }
   EXPECT_EQ(t.textAt(3, 10, 12), "piano       ") << "the menu scrolls with the cursor";
 

@@ -80,12 +80,12 @@ class PipeJoystick {
 
 constexpr std::int16_t kFull = 32767;
 
-// Holds the stick off its rest until the menu settles on `entry`, then
+// Holds the stick off its rest until the menu reaches `entry`, then
 // lets it go back.
 void holdUntil(PtyTerminal& t, PipeJoystick& stick, std::uint8_t axis, std::int16_t value,
                std::string_view entry) {
   stick.push(axis, value);
-  EXPECT_TRUE(settlesOn(t, entry));
+  EXPECT_TRUE(reaches(t, entry));
   stick.push(axis, 0);
 }
 

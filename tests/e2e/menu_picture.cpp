@@ -1,5 +1,7 @@
 #include "tests/e2e/menu_picture.h"
 
+#include <chrono>
+
 #include "tests/e2e/keys.h"
 #include "text/width.h"
 
@@ -57,12 +59,37 @@ std::string describeEntry(const PtyTerminal& t) {
          "," + std::to_string(column) + (t.cursorVisible() ? " visible" : " hidden") + "\n";
 }
 
-::testing::AssertionResult settlesOn(PtyTerminal& t, std::string_view name, Mark mark) {
+::testing::AssertionResult reaches(PtyTerminal& t, std::string_view name, Mark mark) {
   if (t.waitFor([&](const PtyTerminal& s) { return showsEntry(s, name, mark); }))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "wanted [" << name << "] " << (mark == Mark::Announced ? "announced" : "quiet")
          << "\n" << describeEntry(t) << t.dump();
+}
+
+// The entry shows first and the rest of the frame follows within the
+// pause: done once the program waits for input, or, where it never rests (a
+// joystick device that floods it), once its output has stopped for longer
+// than the frame's gaps.
+bool frameComplete(PtyTerminal& t) {
+  if (t.waitUntilIdle(std::chrono::milliseconds(700), std::chrono::seconds(5))) return true;
+  std::size_t seen = t.output().size();
+  auto since = std::chrono::steady_clock::now();
+  return t.waitFor([&](const PtyTerminal& s) {
+    const auto now = std::chrono::steady_clock::now();
+    if (s.output().size() != seen) {
+      seen = s.output().size();
+      since = now;
+    }
+    return now - since > std::chrono::milliseconds(500);
+  });
+}
+
+::testing::AssertionResult settlesOn(PtyTerminal& t, std::string_view name, Mark mark) {
+  if (::testing::AssertionResult shown = reaches(t, name, mark); !shown) return shown;
+  if (frameComplete(t) && showsEntry(t, name, mark)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "[" << name << "] did not stay\n" << describeEntry(t) << t.dump();
 }
 
 ::testing::AssertionResult exitsFromTheTop(PtyTerminal& t) {

@@ -41,7 +41,12 @@ bool showsHeader(const PtyTerminal& t);
 // row 2 from column 8, which cells are highlighted, and the cursor.
 std::string describeEntry(const PtyTerminal& t);
 
-// Waits for the menu to settle on `name`; the picture on failure.
+// Waits for row 2 to show `name`; the picture on failure.
+::testing::AssertionResult reaches(PtyTerminal& t, std::string_view name,
+                                   Mark mark = Mark::Announced);
+
+// The same, and for the program to wait for input with it still shown, the
+// whole frame drawn.
 ::testing::AssertionResult settlesOn(PtyTerminal& t, std::string_view name,
                                      Mark mark = Mark::Announced);
 

@@ -58,6 +58,7 @@ void run(PtyTerminal& t) {
   ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
     return showsEntry(s, kExit, Mark::Announced) && showsHeader(s);
   })) << describeEntry(t) << t.dump();
+  ASSERT_TRUE(t.waitUntilIdle()) << "the rest of the frame follows within the pause";
 }
 
 TEST(Play, PlaysTheChosenFilesByTheirNamesOnDiskAndComesBackToTheMenu) {

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "screen/colours.h"
 #include "screen/header.h"
@@ -33,6 +35,12 @@ struct Rig : ScreenObserver {
     renderer.present(screen, sent);
     return sent.substr(before);
   }
+  // The parts of one paced present, each also added to `sent`.
+  std::vector<FramePart> paced() {
+    std::vector<FramePart> parts = renderer.presentPaced(screen);
+    for (const FramePart& p : parts) sent += p.bytes;
+    return parts;
+  }
 
   TerminalCapabilities caps;
   TerminalRenderer renderer;
@@ -52,58 +60,40 @@ TEST(TerminalRendererBytes, NothingChangedSendsNothing) {
   EXPECT_EQ(rig.present(), "");
 }
 
-// A Down redraw moves every row of the window by one entry; of names that
-// share their start only the cells that differ go out.
-TEST(TerminalRendererBytes, DownRedrawSendsOnlyTheChangedCells) {
-  Rig rig;
-  const auto drawWindow = [&](int first) {
-    for (int r = 2; r <= 24; ++r) {
-      char name[32];
-      std::snprintf(name, sizeof name, "track%02d", first + r - 2);
-      writeAt(rig.screen, r, 10, std::string(name) + "       ");
-    }
-    rig.screen.placeCursor(2, 10, true);
-  };
-  drawWindow(1);
-  rig.present();
-  drawWindow(2);
-  const std::string down = rig.present();
-  EXPECT_EQ(down.find("track"), std::string::npos)
-      << "the unchanged start of each name is not sent again";
-  std::size_t sequences = 0;
-  for (std::size_t at = down.find('\x1b'); at != std::string::npos;
-       at = down.find('\x1b', at + 1))
-    ++sequences;
-  EXPECT_LE(sequences, 24u) << "a cursor move per row and one back to the cursor";
-  EXPECT_LT(down.size(), 23u * 10u);
-}
-
 TEST(TerminalRendererBytes, ConsoleTextIsSentAgainOverIdenticalCells) {
   Rig rig;
   writeAt(rig.screen, 2, 8, "  Exit    ");
   rig.present();
-  rig.sent.clear();
   rig.screen.placeCursor(2, 8);
   rig.screen.writeConsole("  Exit");
-  const std::size_t move = rig.sent.find(rig.caps.moveTo(2, 8));
-  ASSERT_NE(move, std::string::npos) << rig.sent;
-  EXPECT_NE(rig.sent.find("  Exit", move), std::string::npos) << rig.sent;
+  const std::string sent = rig.present();
+  const std::size_t move = sent.find(rig.caps.moveTo(2, 8));
+  ASSERT_NE(move, std::string::npos) << sent;
+  EXPECT_NE(sent.find("  Exit", move), std::string::npos) << sent;
 }
 
-TEST(TerminalRendererBytes, PendingChangesGoOutBeforeConsoleText) {
+// A console write waits for the next present and then goes out first, as
+// real output at the cursor, in the colours the screen path gave its cells
+// meanwhile; its line end is a cursor move, which cannot scroll a taller
+// terminal.
+TEST(TerminalRendererBytes, HeldConsoleTextGoesOutFirstInItsFinalColours) {
   Rig rig;
   rig.present();
   writeAt(rig.screen, 10, 1, "pending");
   rig.screen.placeCursor(2, 1);
   rig.screen.writeConsole("spoken", true);
-  const std::size_t pending = rig.sent.find("pending");
-  const std::size_t spoken = rig.sent.find("spoken");
-  ASSERT_NE(pending, std::string::npos);
-  ASSERT_NE(spoken, std::string::npos);
-  EXPECT_LT(pending, spoken);
-  EXPECT_EQ(rig.sent.find('\n'), std::string::npos)
-      << "line ends go out as cursor moves, which cannot scroll a taller "
-         "terminal";
+  EXPECT_EQ(rig.sent.find("spoken"), std::string::npos) << "held until the next present";
+  rig.screen.setColour(23, 0);
+  writeAt(rig.screen, 2, 1, "spoken");
+  const std::string sent = rig.present();
+  const std::size_t spoken = sent.find("spoken");
+  const std::size_t pending = sent.find("pending");
+  ASSERT_NE(spoken, std::string::npos) << sent;
+  ASSERT_NE(pending, std::string::npos) << sent;
+  EXPECT_LT(spoken, pending);
+  EXPECT_EQ(sent.find("spoken", spoken + 1), std::string::npos) << "sent once: " << sent;
+  EXPECT_NE(sent.rfind("\x1b[5;7m", spoken), std::string::npos) << "already highlighted";
+  EXPECT_EQ(sent.find('\n'), std::string::npos);
 }
 
 using harness::CellStyle;
@@ -208,25 +198,39 @@ TEST(TerminalRendererPicture, ConsoleTabsAndLineEndsMoveTheCursor) {
   TerminalScreen view;
   rig.screen.placeCursor(3, 1);
   rig.screen.writeScreen("0123456789");
+  rig.present();
   rig.screen.placeCursor(3, 1);
   rig.screen.writeConsole("ab\tc\r\ncd");
+  rig.present();
   view.feed(rig.sent);
   EXPECT_EQ(view.textAt(3, 1, 10), "ab      c9");
   EXPECT_EQ(view.textAt(4, 1, 3), "cd ");
   EXPECT_EQ(view.cursor(), std::make_pair(4, 3));
 }
 
-TEST(TerminalRendererPicture, ConsoleScrollRepaintsWhatMoved) {
-  Rig rig;
-  for (int r = 1; r <= kRows; ++r) writeAt(rig.screen, r, 1, "row " + std::to_string(r));
-  TerminalScreen view;
-  view.feed(rig.present());
-  rig.screen.placeCursor(25, 1);
-  rig.screen.writeConsole("a report that goes on past the last row", true);
-  view.feed(rig.sent);
-  ASSERT_EQ(rig.screen.rowText(1).substr(0, 6), "row 2 ");
-  expectSamePicture(view, rig.screen);
-  EXPECT_EQ(view.cursor(), std::make_pair(25, 1));
+// A line end on the bottom row (the information text, a report) goes out
+// as a real line feed there: the terminal scrolls, nothing is repainted.
+TEST(TerminalRendererPicture, ConsoleLineEndOnTheBottomRowScrollsTheTerminal) {
+  for (const int height : {kRows, 30}) {
+    SCOPED_TRACE(height);
+    Rig rig;
+    rig.renderer.resize(height, kColumns);
+    for (int r = 1; r <= kRows; ++r) writeAt(rig.screen, r, 1, "row " + std::to_string(r));
+    TerminalScreen view(height, kColumns);
+    view.feed(rig.present());
+    const std::size_t before = rig.sent.size();
+    rig.screen.placeCursor(25, 1);
+    rig.screen.writeConsole("a line of the text", true);
+    const std::string sent = rig.sent.substr(before);
+    view.feed(sent);
+    ASSERT_EQ(rig.screen.rowText(1).substr(0, 6), "row 2 ");
+    expectSamePicture(view, rig.screen);
+    EXPECT_EQ(view.cursor(), std::make_pair(25, 1));
+    EXPECT_NE(sent.find(rig.caps.moveTo(25, 1)), std::string::npos) << sent;
+    EXPECT_NE(sent.find('\n'), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("row"), std::string::npos) << "nothing repainted: " << sent;
+    EXPECT_LT(sent.size(), 60u) << sent;
+  }
 }
 
 // Code points that would not fill the one cell they are given (a wide or
@@ -268,7 +272,7 @@ TEST(TerminalRendererPicture, WideCharactersAndMarksLandInTheModelsCells) {
   rig.screen.placeCursor(5, 80);
   rig.screen.writeConsole("\u65e5\u672ce");
   rig.screen.writeConsole("\u0301");
-  view.feed(rig.sent);
+  view.feed(rig.present());
   expectSamePicture(view, rig.screen);
   EXPECT_EQ(view.textAt(6, 1, 5), "\u65e5\u672ce\u0301");
   EXPECT_EQ(view.cursor(), std::make_pair(6, 6));
@@ -368,6 +372,231 @@ TEST(TerminalRendererPicture, NarrowTerminalWrapsTheNotice) {
   EXPECT_EQ(view.textAt(1, 1, 30), "soundmenu needs at least 80x25");
   EXPECT_EQ(view.textAt(2, 1, 30), "(this terminal is 30x25)      ");
 }
+
+// --- whole frames of the menu ---------------------------------------------
+
+// Entries as the menu shows them: the control entries, 30 names, blanks.
+std::vector<std::string> menuEntries() {
+  std::vector<std::string> e = {"Exit    ", "Play    ", "Replay  "};
+  const char* names[] = {"alpha", "banjo", "cello", "drum", "echo", "fife", "gong",
+                         "harp", "horn", "kazoo", "lute", "lyre", "mbira", "oboe",
+                         "organ", "piano", "rebec", "sitar", "tabla", "tuba",
+                         "viola", "xylo", "zither", "zurna", "a long name here",
+                         "b long name here", "c", "d", "e", "f"};
+  for (const char* n : names) e.push_back(n);
+  for (int i = 0; i < 23; ++i) e.push_back("    ");
+  return e;
+}
+
+// The redraw: entries from `first` (0 based) on rows 24 up to 2 from column
+// 10 with seven blanks after each; then the cursor entry marked, announced
+// (the console write "  name" at row 2 column 8, the name again in the
+// highlight) or quietly.
+void drawMenu(Screen& screen, int first, bool announced) {
+  static const std::vector<std::string> entries = menuEntries();
+  const Colours colours = coloursFromAttribute(7);
+  for (int r = 24; r >= 2; --r)
+    writeAt(screen, r, 10, entries[static_cast<std::size_t>(first + r - 2)] + "       ");
+  const std::string& name = entries[static_cast<std::size_t>(first)];
+  if (announced) {
+    writeAt(screen, 2, 8, "> ");
+    screen.placeCursor(2, 8);
+    screen.writeConsole("  " + name);
+    setHighlightColour(screen, colours);
+    writeAt(screen, 2, 10, name);
+    setNormalColour(screen, colours);
+  } else {
+    writeAt(screen, 2, 10, name);
+    writeAt(screen, 2, 8, "  ");
+  }
+  screen.placeCursor(2, 10, true);
+}
+
+std::string joined(const std::vector<FramePart>& parts) {
+  std::string all;
+  for (const FramePart& p : parts) all += p.bytes;
+  return all;
+}
+
+std::size_t count(const std::string& in, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The order both screen readers follow: the field cleared; after a short
+// gap "  name" in the highlight, once, the cursor back on the name; after
+// another gap the list's scroll and the new bottom row between a saved and
+// a restored cursor, so that row 2 is not addressed again.
+TEST(TerminalRendererFrames, AnnouncedMoveLeavesClearedFieldThenNameThenScroll) {
+  Rig rig;
+  TerminalScreen view;
+  drawMenu(rig.screen, 0, true);
+  view.feed(joined(rig.paced()));
+  drawMenu(rig.screen, 1, true);
+  const std::vector<FramePart> parts = rig.paced();
+  view.feed(joined(parts));
+  ASSERT_EQ(parts.size(), 3u) << joined(parts);
+  EXPECT_EQ(parts[0].gapMs, 0);
+  EXPECT_EQ(parts[0].bytes, "\x1b[K");
+  EXPECT_EQ(parts[1].gapMs, TerminalRenderer::kClearedFieldGapMs);
+  EXPECT_EQ(parts[1].bytes, "\x1b[2;8H  \x1b[5;7mPlay    \x1b[m\x1b[2;10H");
+  EXPECT_EQ(parts[2].gapMs, TerminalRenderer::kAnnouncementGapMs);
+  EXPECT_EQ(parts[2].bytes, "\x1b" "7\x1b[3;24r\x1b[24;1H\n\x1b[r\x1b[24;10Hviola\x1b" "8");
+  expectSamePicture(view, rig.screen);
+  EXPECT_EQ(view.style(2, 10), (CellStyle{-1, -1, false, true, true}));
+  EXPECT_EQ(view.cursor(), std::make_pair(2, 10));
+}
+
+// Keypad 5, or a letter that keeps the entry: nothing moves, but the field
+// is cleared first, so that the name is new to a reader comparing screens.
+TEST(TerminalRendererFrames, AnnouncingTheEntryShownClearsItFirst) {
+  Rig rig;
+  TerminalScreen view;
+  drawMenu(rig.screen, 5, true);
+  view.feed(joined(rig.paced()));
+  drawMenu(rig.screen, 5, true);
+  const std::vector<FramePart> parts = rig.paced();
+  view.feed(joined(parts));
+  ASSERT_EQ(parts.size(), 2u) << joined(parts);
+  EXPECT_EQ(parts[0].bytes.find("cello"), std::string::npos);
+  EXPECT_NE(parts[0].bytes.find("\x1b[K"), std::string::npos);
+  EXPECT_EQ(count(parts[1].bytes, "cello"), 1u);
+  expectSamePicture(view, rig.screen);
+}
+
+// The first frame has nothing to clear and sends the menu without gaps.
+TEST(TerminalRendererFrames, FirstFrameNeedsNoGaps) {
+  Rig rig;
+  drawMenu(rig.screen, 0, true);
+  for (const FramePart& part : rig.paced()) EXPECT_EQ(part.gapMs, 0);
+  TerminalScreen view;
+  view.feed(rig.sent);
+  expectSamePicture(view, rig.screen);
+}
+
+struct TerminalCase {
+  const char* name;
+  TerminalCapabilities caps;
+  std::string announcedScroll, quietScroll;  // "" where the rows are rewritten
+  bool readable;                             // libvterm reads its sequences
+};
+
+TerminalCapabilities withoutScrolling(TerminalCapabilities caps) {
+  caps.scrollRegions = false;
+  caps.deleteLine = caps.insertLine = "";
+  return caps;
+}
+
+std::vector<TerminalCase> terminalCases() {
+  return {
+      {"xterm-256color", loadCapabilities("xterm-256color", -1, true), "\x1b[3;24r", "\x1b[2;24r", true},
+      {"linux", loadCapabilities("linux", -1, false), "\x1b[3;24r", "\x1b[2;24r", true},
+      {"vt100", loadCapabilities("vt100", -1, false), "\x1b[3;24r", "\x1b[2;24r", true},
+      {"sun: lines deleted and inserted", loadCapabilities("sun", -1, false),
+       "\x1b[3;1H\x1b[M\x1b[24;1H\x1b[L", "\x1b[2;1H\x1b[M\x1b[24;1H\x1b[L", false},
+      {"vt52: no way to scroll part of the screen", loadCapabilities("vt52", -1, false), "", "",
+       false},
+      {"ANSI without scrolling", withoutScrolling(ansiCapabilities(8)), "", "", true},
+  };
+}
+
+// A one-line move scrolls the list where the terminal can, and rewrites its
+// rows where it cannot; the picture is the model's either way, and the
+// entry's name leaves once.
+TEST(TerminalRendererFrames, OneLineMovesOnEachKindOfTerminal) {
+  for (const TerminalCase& c : terminalCases()) {
+    SCOPED_TRACE(c.name);
+    Rig rig(c.caps);
+    TerminalScreen view;
+    drawMenu(rig.screen, 3, true);
+    view.feed(joined(rig.paced()));
+
+    drawMenu(rig.screen, 4, true);  // Space: announced
+    const std::string announced = joined(rig.paced());
+    view.feed(announced);
+    EXPECT_EQ(count(announced, "banjo"), 1u) << announced;
+    if (c.announcedScroll.empty()) {
+      EXPECT_NE(announced.find("viola"), std::string::npos) << "row 3 rewritten: " << announced;
+    } else {
+      EXPECT_NE(announced.find(c.announcedScroll), std::string::npos) << announced;
+      EXPECT_EQ(announced.find("viola"), std::string::npos) << "row 3 came by the scroll";
+      EXPECT_LT(announced.size(), 90u) << announced;
+    }
+
+    drawMenu(rig.screen, 5, false);  // Down: quiet, no console write
+    const std::vector<FramePart> quiet = rig.paced();
+    ASSERT_EQ(quiet.size(), 1u);
+    view.feed(quiet[0].bytes);
+    if (c.quietScroll.empty()) {
+      EXPECT_NE(quiet[0].bytes.find("cello"), std::string::npos) << quiet[0].bytes;
+    } else {
+      EXPECT_NE(quiet[0].bytes.find(c.quietScroll), std::string::npos) << quiet[0].bytes;
+      EXPECT_EQ(quiet[0].bytes.find("cello"), std::string::npos) << "row 2 came by the scroll";
+      // The scroll, the new bottom row and the cursor back: no more.
+      EXPECT_LE(quiet[0].bytes.size(), 36u + std::string_view("a long name here").size())
+          << quiet[0].bytes;
+    }
+    if (c.readable) expectSamePicture(view, rig.screen);
+  }
+}
+
+// Moves of a few lines either way, and a page, all end in the model's
+// picture, whichever way the renderer chose to get there.
+TEST(TerminalRendererFrames, MovesOfAnySizeEndInTheModelsPicture) {
+  for (const bool scrolls : {true, false}) {
+    Rig rig(scrolls ? ansiCapabilities(256) : withoutScrolling(ansiCapabilities(256)));
+    TerminalScreen view;
+    for (const int first : {0, 1, 4, 3, 25, 27, 5, 2, 30, 29}) {
+      drawMenu(rig.screen, first, first % 2 == 0);
+      view.feed(joined(rig.paced()));
+      expectSamePicture(view, rig.screen);
+      for (int c = 8; c <= 30; ++c)
+        EXPECT_EQ(view.style(2, c).reverse, rig.screen.cell(2, c).attr > 127)
+            << "entry " << first << " column " << c;
+    }
+  }
+}
+
+// A changed stretch goes out whole: an unchanged gap shorter than a cursor
+// address is sent again; a tail that becomes blank is erased when that is
+// shorter, never where the erase would not give the model's colours.
+TEST(TerminalRendererBytes, RowsGoOutAsWholeStretches) {
+  struct Case {
+    const char* what;
+    bool backColourErase;
+    std::uint8_t colour;  // attribute of the rows
+    std::string before, after;
+    std::vector<std::string> sentIn, notSent;
+  } cases[] = {
+      {"short gap re-sent", true, 7, "abcdefgh", "aXcdefgY", {"XcdefgY"}, {}},
+      {"long gap skipped", true, 7, "a" + std::string(20, '-') + "b",
+       "X" + std::string(20, '-') + "Y", {"X\x1b[5;31HY"}, {"-"}},
+      {"blank tail erased", true, 7, "a long name here", "short", {"short\x1b[K"}, {"     "}},
+      {"no erase in colour without bce", false, 0x1F, "a long name here", "short",
+       {"short           "}, {"\x1b[K"}},
+      {"erase in colour with bce", true, 0x1F, "a long name here", "short", {"short\x1b[K"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalCapabilities caps = ansiCapabilities(256);
+    caps.backColourErase = c.backColourErase;
+    Rig rig(caps);
+    rig.screen.setColour(c.colour & 15, c.colour >> 4);
+    rig.screen.clear();
+    writeAt(rig.screen, 5, 10, c.before);
+    rig.present();
+    writeAt(rig.screen, 5, 10, c.after + std::string(c.before.size() - c.after.size(), ' '));
+    const std::string sent = rig.present();
+    for (const std::string& in : c.sentIn) EXPECT_NE(sent.find(in), std::string::npos) << sent;
+    for (const std::string& out : c.notSent) EXPECT_EQ(sent.find(out), std::string::npos) << sent;
+    TerminalScreen view;
+    view.feed(rig.sent);
+    expectSamePicture(view, rig.screen);
+    EXPECT_EQ(view.style(5, 40).background, c.colour == 7 ? -1 : 4);
+  }
+}
+
 
 }  // namespace
 }  // namespace soundmenu

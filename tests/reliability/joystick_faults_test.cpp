@@ -209,7 +209,7 @@ TEST(JoystickLoss, PulledOutWhilePushedTheMenuStopsAndTheKeysWork) {
   PtyTerminal t(withJoystick(box, stick.path()));
   ASSERT_TRUE(settlesOn(t, kExit));
   stick.push(1, kFull);  // down, and held
-  ASSERT_TRUE(settlesOn(t, "a2"));
+  ASSERT_TRUE(e2e::reaches(t, "a2"));
   stick.unplug();
   EXPECT_TRUE(staysPut(t));
   EXPECT_TRUE(e2e::exitsFromTheTop(t)) << "Home and Enter";
@@ -227,7 +227,7 @@ TEST(JoystickLoss, OnePluggedInLaterIsTakenUpAtItsRestAndAgainWhenItComesBack) {
   stick.plugIn(stateAtOpen(0, 0));
   EXPECT_TRUE(staysPut(t)) << "resting where it was found";
   stick.push(1, kFull);
-  ASSERT_TRUE(settlesOn(t, "a2")) << "picked up without a restart";
+  ASSERT_TRUE(e2e::reaches(t, "a2")) << "picked up without a restart";
   stick.push(1, 0);
   EXPECT_TRUE(staysPut(t));
 
@@ -237,7 +237,7 @@ TEST(JoystickLoss, OnePluggedInLaterIsTakenUpAtItsRestAndAgainWhenItComesBack) {
   stick.plugIn(stateAtOpen(-16384, 0));
   EXPECT_TRUE(staysPut(t));
   stick.push(0, kFull);  // right: group after group, up to the last
-  ASSERT_TRUE(settlesOn(t, "e1"));
+  ASSERT_TRUE(e2e::reaches(t, "e1"));
   stick.push(0, -16384);
   EXPECT_TRUE(staysPut(t));
   EXPECT_TRUE(e2e::exitsFromTheTop(t));

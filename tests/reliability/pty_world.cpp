@@ -92,9 +92,11 @@ bool processGone(pid_t pid) {
 }
 
 ::testing::AssertionResult menuIsBack(PtyTerminal& t) {
+  // The entry shows first, the rest of the frame within the pause.
   if (t.waitFor([](const PtyTerminal& s) {
         return e2e::showsHeader(s) && e2e::showsEntry(s, e2e::kExit, e2e::Mark::Announced);
-      }))
+      }) &&
+      t.waitUntilIdle())
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the menu did not come back\n"
                                        << e2e::describeEntry(t) << t.dump();

@@ -1,0 +1,224 @@
+// The renderer's changes: when the menu list has moved by a few rows, the
+// terminal scrolls the rows beneath the header first (a scroll region and
+// line feeds, or deleted and inserted lines), so that only the rows that are
+// new need drawing; then each row's changed stretch goes out whole.
+#include <cstdlib>
+
+#include "platform/terminal/terminal_renderer.h"
+
+namespace soundmenu {
+
+namespace {
+
+constexpr int kListTop = 2;      // the first row that moves with the list
+constexpr int kListBottom = 24;  // the last; row 25 stays
+constexpr int kBlankSource = 0;  // a row scrolled in: blank
+
+// What one row costs to bring from `have` to `want`, roughly in bytes: a
+// cursor address and the stretch from the first to the last changed cell.
+int rowCost(const std::array<Cell, kColumns>& want,
+            const std::array<Cell, kColumns>& have) {
+  int first = 0, last = 0;
+  for (int c = 0; c < kColumns; ++c) {
+    if (want[c] == have[c]) continue;
+    if (first == 0) first = c + 1;
+    last = c + 1;
+  }
+  return first == 0 ? 0 : 8 + (last - first + 1);
+}
+
+std::array<Cell, kColumns> modelRow(const Screen& screen, int row) {
+  std::array<Cell, kColumns> cells;
+  for (int c = 1; c <= kColumns; ++c) cells[c - 1] = screen.cell(row, c);
+  return cells;
+}
+
+}  // namespace
+
+// While the cursor stands where the model wants it, the changes go out
+// between a saved and a restored cursor: the cursor comes back without being
+// addressed, which a reader would take as a move to read that row again.
+void TerminalRenderer::drawChanges(const Screen& screen, std::string& out) {
+  const Position cursor = screen.hardwareCursor();
+  const bool keepCursor = !caps_.saveCursor.empty() && atKnown_ &&
+                          at_ == cursor && screen.cursorVisible() &&
+                          cursorVisible_ == 1;
+  if (!keepCursor) {
+    drawChangedRows(screen, out);
+    return;
+  }
+  const int attr = attribute_;
+  std::string changes;
+  drawChangedRows(screen, changes);
+  if (changes.empty()) return;
+  out += caps_.saveCursor;
+  out += changes;
+  // Restoring the cursor may restore the attribute as well; make both agree.
+  if (attr >= 0) setAttribute(static_cast<std::uint8_t>(attr), out);
+  out += caps_.restoreCursor;
+  at_ = cursor;
+  atKnown_ = true;
+}
+
+void TerminalRenderer::drawChangedRows(const Screen& screen, std::string& out) {
+  scrollToMatch(screen, out);
+  for (int r = 1; r <= kRows; ++r) drawRow(screen, r, out);
+}
+
+void TerminalRenderer::drawRow(const Screen& screen, int row, std::string& out) {
+  const Row want = modelRow(screen, row);
+  const Row& have = shown_[row - 1];
+  int first = 0, last = 0;
+  for (int c = 1; c <= kColumns; ++c) {
+    if (want[c - 1] == have[c - 1]) continue;
+    if (first == 0) first = c;
+    last = c;
+  }
+  if (first == 0) return;
+
+  // Where the model's row turns blank up to its end, one erase may do
+  // instead of the blanks.
+  const std::uint8_t tailAttr = want[kColumns - 1].attr;
+  int tail = kColumns + 1;
+  while (tail > 1 && want[tail - 2] == Cell{U' ', tailAttr}) --tail;
+  int eraseFrom = 0;
+  if (tail <= last && canErase(tailAttr) && !caps_.eraseToEndOfLine.empty()) {
+    const int from = std::max(tail, first);
+    if (caps_.eraseToEndOfLine.size() < static_cast<std::size_t>(last - from + 1))
+      eraseFrom = from;
+  }
+  const int end = eraseFrom != 0 ? eraseFrom - 1 : last;
+
+  // The changed stretch goes out whole: an unchanged gap shorter than the
+  // cursor address that would skip it is sent again.
+  for (int c = first; c <= end;) {
+    if (want[c - 1] != shown_[row - 1][c - 1]) {
+      c = drawModelCell(want, row, c, out);
+      continue;
+    }
+    int next = c;
+    while (next <= end && want[next - 1] == shown_[row - 1][next - 1]) ++next;
+    if (next > end) break;
+    if (static_cast<std::size_t>(next - c) < caps_.moveTo(row, next).size())
+      while (c < next) c = drawModelCell(want, row, c, out);
+    c = next;
+  }
+  if (eraseFrom != 0) eraseToEnd(row, eraseFrom, tailAttr, out);
+  // Writing over half of a wide character loses its other half: draw what
+  // is still not as the model has it.
+  for (int c = 1; c <= kColumns;)
+    c = want[c - 1] != shown_[row - 1][c - 1] ? drawModelCell(want, row, c, out) : c + 1;
+}
+
+// Draws the model's cell at `column` (a wide character from its first
+// cell); gives the column after it.
+int TerminalRenderer::drawModelCell(const Row& want, int row, int column,
+                                    std::string& out) {
+  const Cell& cell = want[column - 1];
+  if (cell.isContinuation()) {
+    if (column > 1) drawCell(Position{row, column - 1}, want[column - 2], out);
+    return column + 1;
+  }
+  drawCell(Position{row, column}, cell, out);
+  return column + (cell.width == 2 && column < kColumns ? 2 : 1);
+}
+
+bool TerminalRenderer::canScroll() const {
+  return caps_.scrollRegions ||
+         (!caps_.deleteLine.empty() && !caps_.insertLine.empty());
+}
+
+// Finds the scroll of rows `top` to 24 (top 2, or 3 when row 2 is drawn on
+// its own) by `shift` rows that leaves the least to draw, comparing what the
+// terminal shows with the model, and makes it when it saves bytes.
+void TerminalRenderer::scrollToMatch(const Screen& screen, std::string& out) {
+  if (!canScroll()) return;
+  const std::uint8_t fill = fillAttribute(screen, kListBottom);
+  Row blank;
+  blank.fill(Cell{U' ', fill});
+  std::array<Row, kRows + 1> want;
+  for (int r = kListTop; r <= kListBottom; ++r) want[r] = modelRow(screen, r);
+  std::array<std::array<int, kRows + 1>, kRows + 1> costs;
+  for (auto& row : costs) row.fill(-1);
+  const auto cost = [&](int row, int source) {
+    int& known = costs[row][source];
+    if (known < 0)
+      known = rowCost(want[row], source == kBlankSource ? blank : shown_[source - 1]);
+    return known;
+  };
+
+  int best = 0;
+  for (int r = kListTop; r <= kListBottom; ++r) best += cost(r, r);
+  int bestTop = 0, bestShift = 0;
+  for (const int top : {kListTop, kListTop + 1}) {
+    const int most = kListBottom - top;
+    for (int shift = -most; shift <= most; ++shift) {
+      if (shift == 0) continue;
+      int total = static_cast<int>(scrollSequence(top, shift).size());
+      if (top > kListTop) total += cost(kListTop, kListTop);
+      for (int r = top; r <= kListBottom && total < best; ++r) {
+        const int source = r + shift;
+        total += source >= top && source <= kListBottom ? cost(r, source)
+                                                        : cost(r, kBlankSource);
+      }
+      if (total < best) {
+        best = total;
+        bestTop = top;
+        bestShift = shift;
+      }
+    }
+  }
+  if (bestShift == 0) return;
+  setAttribute(fill, out);
+  out += scrollSequence(bestTop, bestShift);
+  atKnown_ = false;
+  shiftShown(bestTop, kListBottom, bestShift, fill);
+}
+
+// Rows `top` to 24 moved up by `shift` rows (down when negative), row 25
+// left where it is.
+std::string TerminalRenderer::scrollSequence(int top, int shift) const {
+  const int count = std::abs(shift);
+  std::string s;
+  const auto repeat = [&](const std::string& what) {
+    for (int i = 0; i < count; ++i) s += what;
+  };
+  if (caps_.scrollRegions) {
+    s += caps_.scrollRegion(top, kListBottom);
+    s += caps_.moveTo(shift > 0 ? kListBottom : top, 1);
+    repeat(shift > 0 ? caps_.index : caps_.reverseIndex);
+    s += caps_.resetScrollRegion();
+    return s;
+  }
+  // Deleting lines pulls row 25 up as well; inserting as many above it
+  // pushes it back.
+  const int gapRow = kRows - count;
+  s += caps_.moveTo(shift > 0 ? top : gapRow, 1);
+  repeat(caps_.deleteLine);
+  s += caps_.moveTo(shift > 0 ? gapRow : top, 1);
+  repeat(caps_.insertLine);
+  return s;
+}
+
+void TerminalRenderer::shiftShown(int top, int bottom, int shift,
+                                  std::uint8_t fill) {
+  Row blank;
+  blank.fill(Cell{U' ', fill});
+  if (shift > 0) {
+    for (int r = top; r <= bottom; ++r)
+      shown_[r - 1] = r + shift <= bottom ? shown_[r + shift - 1] : blank;
+  } else {
+    for (int r = bottom; r >= top; --r)
+      shown_[r - 1] = r + shift >= top ? shown_[r + shift - 1] : blank;
+  }
+}
+
+// The attribute that rows scrolled in on `row` are blank in: the model's
+// colour there when the terminal erases in the colour set, else its own.
+std::uint8_t TerminalRenderer::fillAttribute(const Screen& screen,
+                                             int row) const {
+  const std::uint8_t attr = screen.cell(row, kColumns).attr;
+  return canErase(attr) ? attr : 7;
+}
+
+}  // namespace soundmenu
