@@ -32,13 +32,14 @@ void writeInstruments(const Sandbox& box) {
 struct Key {
   const char* bytes = nullptr;
   VTermKey key = VTERM_KEY_NONE;
+  VTermModifier modifiers = VTERM_MOD_NONE;
 };
 
 void press(PtyTerminal& t, const Key& k) {
   if (k.bytes != nullptr)
     t.send(k.bytes);
   else
-    t.pressKey(k.key);
+    t.pressKey(k.key, k.modifiers);
 }
 
 // An announcement is real output at the cursor, two blanks over the marker
@@ -99,6 +100,17 @@ const Move kMoves[] = {
     {"H acts as Up", {"H"}, "oboe", Mark::Quiet},
     {"P acts as Down", {"P"}, "organ", Mark::Quiet},
     {"F4 goes to type-ahead, finds nothing, announces", {"\x1bOS"}, "organ", Mark::Announced},
+    // Ctrl and Alt make keys of their own, which go to type-ahead as F4 does;
+    // Shift with an arrow is the arrow.
+    {"Ctrl+Up", {nullptr, VTERM_KEY_UP, VTERM_MOD_CTRL}, "organ", Mark::Announced},
+    {"Alt+Down", {nullptr, VTERM_KEY_DOWN, VTERM_MOD_ALT}, "organ", Mark::Announced},
+    {"Ctrl+Home", {nullptr, VTERM_KEY_HOME, VTERM_MOD_CTRL}, "organ", Mark::Announced},
+    {"Shift+Up acts as Up", {nullptr, VTERM_KEY_UP, VTERM_MOD_SHIFT}, "oboe", Mark::Quiet},
+    {"Shift+Down acts as Down", {nullptr, VTERM_KEY_DOWN, VTERM_MOD_SHIFT}, "organ", Mark::Quiet},
+    {"Ctrl+F1 opens no help", {nullptr, static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)), VTERM_MOD_CTRL}, "organ", Mark::Announced},
+    {"Alt+F2 opens no search", {nullptr, static_cast<VTermKey>(VTERM_KEY_FUNCTION(2)), VTERM_MOD_ALT}, "organ", Mark::Announced},
+    {"Shift+F3 is no repeat search", {nullptr, static_cast<VTermKey>(VTERM_KEY_FUNCTION(3)), VTERM_MOD_SHIFT}, "organ", Mark::Announced},
+    {"Ctrl+J is no Enter", {"\n"}, "organ", Mark::Announced},
 };
 
 constexpr std::string_view kHelpRows[] = {
