@@ -1,10 +1,11 @@
 // Every key string the decoder gives has one of the keyboard's forms: one
-// byte 1..255, one whole UTF-8 character, or NUL and a known scan code.
+// byte 1..255, one well-formed UTF-8 character, or NUL and a known scan code.
 #include <cstdlib>
 #include <set>
 
 #include "fuzz/fuzz_input.h"
 #include "platform/key_decoder.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -24,13 +25,12 @@ const std::set<int>& knownScanCodes() {
   return codes;
 }
 
+// One well-formed UTF-8 character of two to four bytes: no overlong form,
+// no surrogate, nothing past U+10FFFF.
 bool isOneUtf8Character(const std::string& key) {
-  const auto lead = static_cast<unsigned char>(key[0]);
-  const std::size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (want == 0 || key.size() != want) return false;
-  for (std::size_t i = 1; i < key.size(); ++i)
-    if ((static_cast<unsigned char>(key[i]) & 0xC0) != 0x80) return false;
-  return true;
+  const soundmenu::Utf8Scan scan = soundmenu::scanUtf8(key);
+  return key.size() > 1 && scan.kind == soundmenu::Utf8Scan::Character &&
+         scan.length == key.size();
 }
 
 void check(const std::string& key) {
