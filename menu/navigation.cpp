@@ -9,7 +9,6 @@
 #include "menu/navigation.h"
 
 #include <cassert>
-#include <map>
 
 #include "text/ascii.h"
 #include "text/utf8.h"
@@ -53,15 +52,25 @@ int findPrefix(const State& s, int from, std::string_view prefix) {
   return 0;
 }
 
-// For each initial's code, the first entry from `from` up to the entry
-// count that has it. One pass over the entries serves every code tried.
-using FirstEntries = std::map<char32_t, int>;
+enum class Prefer { Lowest, Highest };
 
-FirstEntries firstEntriesFrom(const State& s, int from) {
-  FirstEntries first;
-  for (int i = from; i <= s.entryCount; ++i)
-    first.try_emplace(initialCode(s.entry(i)), i);
-  return first;
+// The first entry from `from` up to the entry count whose initial has the
+// lowest (or highest) code in [low, high]; 0 for none. One pass serves
+// every code a jump would try in turn.
+int nearestInitial(const State& s, int from, char32_t low, char32_t high,
+                   Prefer prefer) {
+  int found = 0;
+  char32_t foundCode = 0;
+  for (int i = from; i <= s.entryCount; ++i) {
+    const char32_t code = initialCode(s.entry(i));
+    if (code < low || code > high) continue;
+    const bool nearer = prefer == Prefer::Lowest ? code < foundCode : code > foundCode;
+    if (found == 0 || nearer) {
+      found = i;
+      foundCode = code;
+    }
+  }
+  return found;
 }
 
 // A group found: its first entry, and its initial as a one-key buffer.
@@ -116,12 +125,9 @@ Step pageDown(Context& ctx) {
 Step groupBack(Context& ctx) {
   State& s = ctx.state;
   const char32_t code = groupStartCode(s);
-  const FirstEntries first = firstEntriesFrom(s, kFirstFileEntry);
-  auto lower = first.lower_bound(code);
-  if (lower == first.begin()) return noGroup(s);
-  --lower;
-  if (lower->first < kLowestGroupCode) return noGroup(s);
-  return landOnGroup(s, lower->second);
+  if (code <= kLowestGroupCode) return noGroup(s);
+  const int found = nearestInitial(s, kFirstFileEntry, kLowestGroupCode, code - 1, Prefer::Highest);
+  return found != 0 ? landOnGroup(s, found) : noGroup(s);
 }
 
 // The next code is looked for only from the cursor on; every code after it,
@@ -130,14 +136,12 @@ Step groupForward(Context& ctx) {
   State& s = ctx.state;
   const char32_t code = groupStartCode(s);
   if (code + 1 > kHighestGroupCode) return noGroup(s);
-  const FirstEntries fromCursor = firstEntriesFrom(s, s.cursor);
-  if (const auto next = fromCursor.find(code + 1); next != fromCursor.end())
-    return landOnGroup(s, next->second);
-  const FirstEntries fromFirstFile = firstEntriesFrom(s, kFirstFileEntry);
-  const auto later = fromFirstFile.lower_bound(code + 2);
-  if (later == fromFirstFile.end() || later->first > kHighestGroupCode)
-    return noGroup(s);
-  return landOnGroup(s, later->second);
+  if (const int next = nearestInitial(s, s.cursor, code + 1, code + 1, Prefer::Lowest))
+    return landOnGroup(s, next);
+  if (code + 2 > kHighestGroupCode) return noGroup(s);
+  const int found =
+      nearestInitial(s, kFirstFileEntry, code + 2, kHighestGroupCode, Prefer::Lowest);
+  return found != 0 ? landOnGroup(s, found) : noGroup(s);
 }
 
 Step goToTop(Context& ctx) {
