@@ -1,0 +1,206 @@
+#include "tests/screenreaders/screen_reader.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace soundmenu::readers {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Keys come about this far apart; speech must have stopped this long
+// before a key is judged.
+constexpr double kKeySpacing = 0.45;
+constexpr double kSilence = 1.0;
+// The program has slept this long without waking: it waits for input, not
+// in the pacing pause, which wakes every hundredth of a second.
+constexpr double kProgramQuiet = 0.1;
+// For a slow reader on a busy two-core machine with a sanitizer build.
+constexpr std::chrono::milliseconds kDeadline = 60s;
+
+const std::filesystem::path kFenrirSettings = "/etc/fenrirscreenreader/settings/settings.conf";
+const std::filesystem::path kFenrirPtyKeys = "/etc/fenrirscreenreader/keyboard/pty.conf";
+const std::filesystem::path kYasrSettings = "/etc/yasr/yasr.conf";
+
+std::filesystem::path synthesizer() {
+  const char* source = std::getenv("SOUNDMENU_SOURCE");
+  if (source == nullptr) throw std::runtime_error("SOUNDMENU_SOURCE is not set; run through ctest");
+  return std::filesystem::path(source) / "tests/screenreaders/synthesizer.py";
+}
+
+// Single quotes for sh: the test's paths hold none.
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+void writeExecutable(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path) << text;
+  chmod(path.c_str(), 0755);
+}
+
+// Records its process id, then becomes the program, in its directory and
+// with its variables.
+void writeLauncher(const std::filesystem::path& path, const std::filesystem::path& pidFile,
+                   const e2e::PtyOptions& program) {
+  std::string script = "#!/bin/sh\necho $$ > " + quoted(pidFile.string()) + "\n";
+  script += "cd " + quoted(program.workingDirectory.string()) + " || exit 127\n";
+  for (const auto& [name, value] : program.environment)
+    script += "export " + name + "=" + quoted(value) + "\n";
+  script += "exec";
+  for (const std::string& word : program.argv) script += " " + quoted(word);
+  writeExecutable(path, script + "\n");
+}
+
+std::vector<std::string> fenrirCommand(const std::filesystem::path& launcher,
+                                       const std::filesystem::path& log,
+                                       const std::filesystem::path& dir) {
+  // fenrir splits the command as a shell would and puts the text in for
+  // fenrirText, the rate in words a minute for fenrirRate.
+  const std::string speech = "/usr/bin/python3 " + synthesizer().string() + " command " +
+                             log.string() + " fenrirRate \"fenrirText\"";
+  const std::string overrides =
+      "sound#enabled=False;speech#genericSpeechCommand=" + speech +
+      ";screen#driver=ptyDriver;keyboard#driver=ptyDriver;keyboard#keyboardLayout=" +
+      kFenrirPtyKeys.string() + ";general#debugFile=" + (dir / "fenrir-debug.log").string() +
+      ";remote#enable=False;remote#driver=dummyDriver;general#shell=" + launcher.string();
+  return {"/usr/bin/python3", "/usr/bin/fenrir", "-s", kFenrirSettings.string(), "-o",
+          overrides};
+}
+
+std::vector<std::string> yasrCommand(const std::filesystem::path& launcher,
+                                     const std::filesystem::path& log,
+                                     const std::filesystem::path& dir) {
+  // yasr keeps the port's command in a small buffer: a short script
+  // starts the server.
+  const auto server = dir / "synth";
+  writeExecutable(server, "#!/bin/sh\nexec /usr/bin/python3 " + quoted(synthesizer().string()) +
+                              " emacspeak " + quoted(log.string()) + "\n");
+  std::ifstream in(kYasrSettings);
+  if (!in) throw std::runtime_error("cannot read " + kYasrSettings.string() + ": is yasr installed?");
+  std::string settings;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("synthesizer=", 0) == 0)
+      line = "synthesizer=emacspeak server";
+    else if (line.rfind("synthesizer port=", 0) == 0)
+      line = "synthesizer port=|" + server.string();
+    settings += line + "\n";
+  }
+  const auto conf = dir / "yasr.conf";
+  std::ofstream(conf) << settings;
+  return {"/usr/bin/yasr", "-C", conf.string(), launcher.string()};
+}
+
+std::string procFile(pid_t pid, const char* name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::string readerName(Reader reader) { return reader == Reader::Fenrir ? "fenrir" : "yasr"; }
+
+double ScreenReaderSession::now() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+ScreenReaderSession::ScreenReaderSession(
+    Reader reader, const e2e::Sandbox& box,
+    std::vector<std::pair<std::string, std::string>> environment,
+    std::vector<std::string> arguments)
+    : reader_(reader) {
+  const auto dir = box.sounds().parent_path() / "reader";
+  std::filesystem::create_directory(dir);
+  log_ = dir / "speech.log";
+  std::ofstream{log_};
+  const auto pidFile = dir / "program.pid";
+  e2e::PtyOptions program = box.program(std::move(arguments));
+  for (auto& variable : environment) program.environment.push_back(std::move(variable));
+  const auto launcher = dir / "launch";
+  writeLauncher(launcher, pidFile, program);
+
+  e2e::PtyOptions options;
+  options.term = "linux";
+  options.workingDirectory = dir;
+  options.argv = reader == Reader::Fenrir ? fenrirCommand(launcher, log_, dir)
+                                          : yasrCommand(launcher, log_, dir);
+  const double from = now();
+  terminal_ = std::make_unique<e2e::PtyTerminal>(options);
+  const bool started = terminal_->waitFor([&](const e2e::PtyTerminal&) {
+    std::ifstream in(pidFile);
+    return static_cast<bool>(in >> program_);
+  }, kDeadline);
+  if (!started)
+    throw std::runtime_error(readerName(reader) + " did not start the program:\n" +
+                             terminal_->dump());
+  heardAtStart_ = listen(from);
+}
+
+ScreenReaderSession::~ScreenReaderSession() {
+  terminal_.reset();  // ends the reader
+  // The program runs in the reader's pseudo-terminal, a session of its own,
+  // and is ended with it; make sure, if it is still this program.
+  if (program_ > 0 && procFile(program_, "comm").rfind("soundmenu", 0) == 0)
+    kill(program_, SIGKILL);
+}
+
+Heard ScreenReaderSession::press(std::string_view bytes) {
+  if (reader_ == Reader::Fenrir && bytes == console::kEsc) {
+    const double from = now();
+    terminal_->send("\x1b:");  // fenrir's bypass: the next key goes through
+    listen(from);
+  }
+  const double from = now();
+  terminal_->send(bytes);
+  return listen(from);
+}
+
+bool ScreenReaderSession::programIdle() {
+  const std::string stat = procFile(program_, "stat");
+  if (stat.empty()) return true;  // it has ended
+  const auto close = stat.rfind(')');
+  const bool asleep = close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+  const std::string status = "\n" + procFile(program_, "status");
+  const auto at = status.find("\nvoluntary_ctxt_switches:");
+  const long sleeps = at == std::string::npos ? -1 : std::atol(status.c_str() + at + 25);
+  const double t = now();
+  if (!asleep || sleeps != lastSleeps_) {
+    lastSleeps_ = sleeps;
+    sameSince_ = t;
+    return false;
+  }
+  return t - sameSince_ >= kProgramQuiet;
+}
+
+Heard ScreenReaderSession::listen(double from) {
+  double idleSince = 0;
+  SpeechLog log;
+  const bool quiet = terminal_->waitFor([&](const e2e::PtyTerminal&) {
+    const double t = now();
+    if (!programIdle()) {
+      idleSince = 0;
+      return false;
+    }
+    if (idleSince == 0) idleSince = t;
+    log = readSpeechLog(log_);
+    if (log.speaking()) return false;
+    const double quietFrom = std::max({log.lastEvent, idleSince, from + kKeySpacing - kSilence});
+    return t - quietFrom >= kSilence;
+  }, kDeadline);
+  log = readSpeechLog(log_);
+  Heard heard;
+  for (const Utterance& u : log.utterances)
+    if (u.start >= from) heard.utterances.push_back(u);
+  if (!quiet)
+    ADD_FAILURE() << readerName(reader_) << ": the program or the speech did not settle\n"
+                  << heard.describe() << terminal_->dump();
+  return heard;
+}
+
+}  // namespace soundmenu::readers

@@ -1,0 +1,104 @@
+// The program under a real screen reader, in a pseudo-terminal.
+//
+// The reader runs in an 80x25 pseudo-terminal seen through a terminal
+// emulator (it passes the program's output on unchanged, so the picture is
+// the program's); it starts the program, through a small launcher, in a
+// pseudo-terminal of its own with TERM=linux. Its speech goes to the
+// stand-in synthesizer (synthesizer.py), which logs every utterance.
+// Keys are the bytes a Linux console sends.
+//
+// Readers at their stock settings, but for what running headless needs:
+// fenrir with its pty screen and keyboard drivers and its generic speech
+// command, no sound icons and no remote socket; yasr with its emacspeak
+// server synthesizer.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/sandbox.h"
+#include "tests/screenreaders/hearing.h"
+
+namespace soundmenu::readers {
+
+enum class Reader { Fenrir, Yasr };
+
+std::string readerName(Reader reader);
+
+// The bytes a Linux console sends (TERM=linux).
+namespace console {
+inline constexpr std::string_view kEnter = "\r";
+inline constexpr std::string_view kEsc = "\x1b";
+inline constexpr std::string_view kTab = "\t";
+inline constexpr std::string_view kBackspace = "\x7f";
+inline constexpr std::string_view kUp = "\x1b[A";
+inline constexpr std::string_view kDown = "\x1b[B";
+inline constexpr std::string_view kRight = "\x1b[C";
+inline constexpr std::string_view kLeft = "\x1b[D";
+inline constexpr std::string_view kHome = "\x1b[1~";
+inline constexpr std::string_view kEnd = "\x1b[4~";
+inline constexpr std::string_view kPageUp = "\x1b[5~";
+inline constexpr std::string_view kPageDown = "\x1b[6~";
+inline constexpr std::string_view kKeypad5 = "\x1b[G";
+inline constexpr std::string_view kF1 = "\x1b[[A";
+inline constexpr std::string_view kF2 = "\x1b[[B";
+inline constexpr std::string_view kF3 = "\x1b[[C";
+}  // namespace console
+
+class ScreenReaderSession {
+ public:
+  // Starts `reader` around the program of `box` (started with `arguments`,
+  // the variables of `environment` added) and waits until it has settled:
+  // heardAtStart() then holds what was said.
+  ScreenReaderSession(Reader reader, const e2e::Sandbox& box,
+                      std::vector<std::pair<std::string, std::string>> environment = {},
+                      std::vector<std::string> arguments = {});
+  ~ScreenReaderSession();
+  ScreenReaderSession(const ScreenReaderSession&) = delete;
+  ScreenReaderSession& operator=(const ScreenReaderSession&) = delete;
+
+  const Heard& heardAtStart() const { return heardAtStart_; }
+
+  // Types `bytes` and returns what is said from then until the program
+  // waits for input again and the synthesizer has been quiet for a second.
+  // A lone Esc reaches the program past fenrir, which takes it to silence
+  // speech, through fenrir's bypass key (Alt+colon) first.
+  Heard press(std::string_view bytes);
+  // Runs `act` (a joystick event, say) and listens as press() does.
+  template <typename Act>
+  Heard after(Act&& act) {
+    const double from = now();
+    act();
+    return listen(from);
+  }
+
+  // The picture the reader passed on.
+  e2e::PtyTerminal& terminal() { return *terminal_; }
+  Reader reader() const { return reader_; }
+
+  static double now();
+
+ private:
+  Heard listen(double from);
+  // The program has slept, without waking, for a tenth of a second.
+  bool programIdle();
+
+  Reader reader_;
+  std::filesystem::path log_;
+  std::unique_ptr<e2e::PtyTerminal> terminal_;
+  pid_t program_ = -1;
+  // The program's sleeps when last looked at, and since when unchanged.
+  long lastSleeps_ = -1;
+  double sameSince_ = 0;
+  Heard heardAtStart_;
+};
+
+}  // namespace soundmenu::readers

@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+"""A speech synthesizer that logs what it is asked to say, for the tests.
+
+It takes the time a voice would (about a tenth of a second plus one per
+character at the reader's own rate, up to a second), so that a reader that
+cuts speech short shows it in the log. One line per event:
+
+    <seconds since the epoch> <utterance id> say <text>
+    <seconds since the epoch> <utterance id> end
+    <seconds since the epoch> <utterance id> cut
+
+Line breaks in a text are written as "\\n".
+
+    synthesizer.py command LOG RATE TEXT   one utterance, as a reader's
+        generic speech command runs it; SIGTERM cuts it short
+    synthesizer.py emacspeak LOG           a speech server that reads the
+        emacspeak protocol on its standard input: "q {text}" queues,
+        "d" speaks the queue, "s" stops, "tts_say {text}" says at once,
+        "tts_set_speech_rate {wpm}" sets the rate
+"""
+import os
+import select
+import signal
+import sys
+import time
+
+DEFAULT_RATE = 175.0  # words a minute
+LONGEST = 1.0  # seconds: long texts are cut to this, to keep the tests quick
+
+
+def duration(text, rate):
+    # About six characters a word, blank included.
+    per_character = 60.0 / (max(rate, 40.0) * 6.0)
+    return min(0.1 + per_character * len(text), LONGEST)
+
+
+class Log:
+    def __init__(self, path):
+        self.fd = os.open(path, os.O_WRONLY | os.O_APPEND | os.O_CREAT, 0o644)
+
+    def write(self, ident, event, text=None):
+        line = '%.3f %s %s' % (time.time(), ident, event)
+        if text is not None:
+            line += ' ' + text.replace('\\', '\\\\').replace('\n', '\\n')
+        # One write per line: lines of several processes never mix.
+        os.write(self.fd, (line + '\n').encode('utf-8', 'replace'))
+
+
+def one_utterance(log, rate, text):
+    ident = 'p%d' % os.getpid()
+
+    def cut(*_):
+        log.write(ident, 'cut')
+        os._exit(0)
+
+    signal.signal(signal.SIGTERM, cut)
+    log.write(ident, 'say', text)
+    time.sleep(duration(text, rate))
+    log.write(ident, 'end')
+
+
+def braced(argument):
+    argument = argument.strip()
+    if argument.startswith('{') and argument.endswith('}'):
+        return argument[1:-1]
+    return argument
+
+
+class EmacspeakServer:
+    def __init__(self, log):
+        self.log = log
+        self.rate = DEFAULT_RATE
+        self.queued = []  # waiting for "d"
+        self.pending = []  # dispatched, not yet begun
+        self.current = None  # (id, ends at)
+        self.count = 0
+
+    def stop(self):
+        if self.current is not None:
+            self.log.write(self.current[0], 'cut')
+        self.current = None
+        self.pending = []
+
+    def command(self, line):
+        name, _, argument = line.partition(' ')
+        if name == 'q':
+            self.queued.append(braced(argument))
+        elif name == 'd':
+            self.pending += self.queued
+            self.queued = []
+        elif name == 's':
+            self.stop()
+            self.queued = []
+        elif name == 'tts_say':
+            self.stop()
+            self.pending = [braced(argument)]
+        elif name == 'tts_set_speech_rate':
+            try:
+                self.rate = float(braced(argument))
+            except ValueError:
+                pass
+
+    def advance(self):
+        now = time.time()
+        if self.current is not None and now >= self.current[1]:
+            self.log.write(self.current[0], 'end')
+            self.current = None
+        while self.current is None and self.pending:
+            text = self.pending.pop(0)
+            self.count += 1
+            ident = 'e%d' % self.count
+            self.log.write(ident, 'say', text)
+            self.current = (ident, now + duration(text, self.rate))
+
+    def run(self):
+        unread = b''
+        while True:
+            self.advance()
+            timeout = None if self.current is None else max(0.0, self.current[1] - time.time())
+            ready, _, _ = select.select([0], [], [], timeout)
+            if not ready:
+                continue
+            data = os.read(0, 4096)
+            if not data:
+                self.stop()
+                return
+            unread += data
+            while b'\n' in unread:
+                line, unread = unread.split(b'\n', 1)
+                self.command(line.decode('utf-8', 'replace').rstrip('\r'))
+
+
+def main():
+    mode, log = sys.argv[1], Log(sys.argv[2])
+    if mode == 'command':
+        try:
+            rate = float(sys.argv[3])
+        except ValueError:
+            rate = DEFAULT_RATE
+        one_utterance(log, rate, sys.argv[4])
+    elif mode == 'emacspeak':
+        EmacspeakServer(log).run()
+    else:
+        sys.exit('synthesizer.py: unknown mode ' + mode)
+
+
+if __name__ == '__main__':
+    main()
