@@ -28,11 +28,8 @@ const std::filesystem::path kFenrirSettings = "/etc/fenrirscreenreader/settings/
 const std::filesystem::path kFenrirPtyKeys = "/etc/fenrirscreenreader/keyboard/pty.conf";
 const std::filesystem::path kYasrSettings = "/etc/yasr/yasr.conf";
 
-std::filesystem::path synthesizer() {
-  const char* source = std::getenv("SOUNDMENU_SOURCE");
-  if (source == nullptr) throw std::runtime_error("SOUNDMENU_SOURCE is not set; run through ctest");
-  return std::filesystem::path(source) / "tests/screenreaders/synthesizer.py";
-}
+// The stand-in synthesizer, beside this file in the source tree.
+std::filesystem::path synthesizer() { return SOUNDMENU_SYNTHESIZER; }
 
 // Single quotes for sh: the test's paths hold none.
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
@@ -45,7 +42,7 @@ void writeExecutable(const std::filesystem::path& path, const std::string& text)
 // Records its process id, then becomes the program, in its directory and
 // with its variables.
 void writeLauncher(const std::filesystem::path& path, const std::filesystem::path& pidFile,
-                   const e2e::PtyOptions& program) {
+                   const harness::PtyOptions& program) {
   std::string script = "#!/bin/sh\necho $$ > " + quoted(pidFile.string()) + "\n";
   script += "cd " + quoted(program.workingDirectory.string()) + " || exit 127\n";
   for (const auto& [name, value] : program.environment)
@@ -120,19 +117,19 @@ ScreenReaderSession::ScreenReaderSession(
   log_ = dir / "speech.log";
   std::ofstream{log_};
   const auto pidFile = dir / "program.pid";
-  e2e::PtyOptions program = box.program(std::move(arguments));
+  harness::PtyOptions program = box.program(std::move(arguments));
   for (auto& variable : environment) program.environment.push_back(std::move(variable));
   const auto launcher = dir / "launch";
   writeLauncher(launcher, pidFile, program);
 
-  e2e::PtyOptions options;
+  harness::PtyOptions options;
   options.term = "linux";
   options.workingDirectory = dir;
   options.argv = reader == Reader::Fenrir ? fenrirCommand(launcher, log_, dir)
                                           : yasrCommand(launcher, log_, dir);
   const double from = now();
-  terminal_ = std::make_unique<e2e::PtyTerminal>(options);
-  const bool started = terminal_->waitFor([&](const e2e::PtyTerminal&) {
+  terminal_ = std::make_unique<harness::PtyTerminal>(options);
+  const bool started = terminal_->waitFor([&](const harness::PtyTerminal&) {
     std::ifstream in(pidFile);
     return static_cast<bool>(in >> program_);
   }, kDeadline);
@@ -181,7 +178,7 @@ bool ScreenReaderSession::programIdle() {
 Heard ScreenReaderSession::listen(double from) {
   double idleSince = 0;
   SpeechLog log;
-  const bool quiet = terminal_->waitFor([&](const e2e::PtyTerminal&) {
+  const bool quiet = terminal_->waitFor([&](const harness::PtyTerminal&) {
     const double t = now();
     if (!programIdle()) {
       idleSince = 0;

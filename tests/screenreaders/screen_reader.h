@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/pty_terminal.h"
+#include "tests/harness/pty_terminal.h"
 #include "tests/e2e/sandbox.h"
 #include "tests/screenreaders/hearing.h"
 
@@ -81,7 +81,7 @@ class ScreenReaderSession {
   }
 
   // The picture the reader passed on.
-  e2e::PtyTerminal& terminal() { return *terminal_; }
+  harness::PtyTerminal& terminal() { return *terminal_; }
   Reader reader() const { return reader_; }
 
   static double now();
@@ -93,7 +93,7 @@ class ScreenReaderSession {
 
   Reader reader_;
   std::filesystem::path log_;
-  std::unique_ptr<e2e::PtyTerminal> terminal_;
+  std::unique_ptr<harness::PtyTerminal> terminal_;
   pid_t program_ = -1;
   // The program's sleeps when last looked at, and since when unchanged.
   long lastSleeps_ = -1;

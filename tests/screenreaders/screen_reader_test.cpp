@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -36,7 +38,7 @@ namespace keys = console;
 // another, none a word the program says.
 const std::vector<std::string> kFiles = {
     "alpha",   "anchor", "bravo",  "breeze",  "candle", "charlie", "delta",  "ember",
-    "falcon",  "garden", "harbor", "hotel",   "island", "jungle",  "kettle", "lantern",
+    "falcon",  "garden", "harbor", "hotel",   "iris",   "jungle",  "kettle", "lantern",
     "meadow",  "needle", "orchid", "pepper",  "quartz", "river",   "sierra", "tango",
     "umbra",   "velvet", "willow", "xenon",   "yonder", "zephyr"};
 
@@ -78,12 +80,14 @@ class ScreenReader : public ::testing::TestWithParam<Reader> {
     int first = 0;
     for (const Move& move : moves) {
       SCOPED_TRACE(std::string(move.key) + " to " + move.entry);
+      const double sent = ScreenReaderSession::now();
       const Heard heard = session.press(move.bytes);
+      const double judged = ScreenReaderSession::now();
       const std::string heardFirst = firstNameHeard(heard, entryNames());
       first += heardFirst == move.entry;
       std::cout << "[" << readerName(GetParam()) << "] " << move.key << " to " << move.entry
                 << ": first name heard: " << (heardFirst.empty() ? "(none)" : heardFirst)
-                << "\n";
+                << " (judged after " << judged - sent << " s)\n";
       if (mark == e2e::Mark::Announced)
         EXPECT_TRUE(announced(heard, move.entry));
       else
@@ -153,6 +157,171 @@ TEST_P(ScreenReader, QuietMovesNeverSpeakAnotherEntryFirst) {
            {"Down", keys::kDown, "bravo"},
        },
        e2e::Mark::Quiet);
+  EXPECT_TRUE(quits(session));
+}
+
+TEST_P(ScreenReader, SearchAndHelpSpeakTheirTextsWholeOnceInOrder) {
+  e2e::Sandbox box;
+  addSounds(box);
+  box.write("tarnevol.cfg", "play\r\n");
+  ScreenReaderSession session(GetParam(), box);
+
+  EXPECT_TRUE(heardWholeOnceInOrder(session.press(keys::kF2), {"Enter the text to search for"}));
+  session.press("a");
+  session.press("n");
+  // "an" is in anchor, candle, lantern and tango.
+  walk(session,
+       {
+           {"Enter at the search prompt", keys::kEnter, "anchor"},
+           {"F3", keys::kF3, "candle"},
+           {"F3", keys::kF3, "lantern"},
+           {"F3", keys::kF3, "tango"},
+       },
+       e2e::Mark::Announced);
+  EXPECT_TRUE(heardWholeOnceInOrder(session.press(keys::kF3), {"text not found press any key"}));
+  walk(session, {{"a key after the message", "x", "Play"}}, e2e::Mark::Announced);
+
+  EXPECT_TRUE(heardWholeOnceInOrder(
+      session.press(keys::kF1),
+      {
+          "Help Screen",
+          "Key                 Usage",
+          "Space bar               Move or advance down the file list one line",
+          "Back space              move or advance up the file list one line",
+          "Tab key                 Jump forward one alphabetical group",
+          "Grave key               Jump backward one alphabetical group",
+          "ESC or Home key         Return to the beginning of the file list",
+          "End key                 Go to the end of the file list",
+          "Back slash key return to the last file that was highlighted",
+          "Arrow keys              Move up or down, jump forward or backward same as above",
+          "F1 = Help  F2 = Search  F3 = Repeat Search",
+          "A Joystick will work the same as the arrow keys",
+          "The bottom button of the joystick is the same as pressing the enter key",
+          "The top button of the Joystick is the same as pressing the Esc or home key",
+          "You may also type the name of a sound file.  The menu will scroll as",
+          "you type.  It may not be necessary to type the entire file name.",
+          "Pressing enter will select the highlighted sound file or perform the ",
+          "highlighted function.",
+          "Please don't forget to start the program with a /n switch whenever",
+          "you add or remove a file from the directory",
+          "Press any key to continue",
+      }));
+  walk(session, {{"a key on the help screen", "x", "Play"}}, e2e::Mark::Announced);
+  EXPECT_TRUE(quits(session));
+}
+
+// A named pipe in place of the joystick device, speaking its events (the
+// kernel's struct js_event): at rest at first, then button clicks.
+class PipeJoystick {
+ public:
+  explicit PipeJoystick(const std::filesystem::path& path) {
+    if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+    // Read and write, so that opening waits for no reader.
+    fd_ = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) throw std::runtime_error("cannot open the joystick pipe");
+    std::string events;
+    for (std::uint8_t axis : {0, 1}) events += event(0, 0x82, axis);
+    for (std::uint8_t button : {0, 1}) events += event(0, 0x81, button);
+    send(events);
+  }
+  ~PipeJoystick() { close(fd_); }
+  PipeJoystick(const PipeJoystick&) = delete;
+  PipeJoystick& operator=(const PipeJoystick&) = delete;
+
+  // Down, and up again 200 ms later by the device's clock.
+  void click(int button) {
+    const auto number = static_cast<std::uint8_t>(button - 1);
+    std::string events = event(1, 0x01, number);
+    timeMs_ += 200;
+    send(events + event(0, 0x01, number));
+  }
+
+ private:
+  std::string event(std::int16_t value, std::uint8_t type, std::uint8_t number) {
+    struct {
+      std::uint32_t time;
+      std::int16_t value;
+      std::uint8_t type;
+      std::uint8_t number;
+    } e{timeMs_, value, type, number};
+    static_assert(sizeof e == 8);
+    timeMs_ += 10;
+    return std::string(reinterpret_cast<const char*>(&e), sizeof e);
+  }
+  void send(const std::string& events) {
+    if (write(fd_, events.data(), events.size()) != static_cast<ssize_t>(events.size()))
+      throw std::runtime_error("cannot write joystick events");
+  }
+
+  int fd_ = -1;
+  std::uint32_t timeMs_ = 1000;
+};
+
+// A player that says nothing, as "play -q" does, and logs what it played:
+// the words of a chatty one would be heard between the menu's.
+std::filesystem::path addQuietPlayer(const e2e::Sandbox& box) {
+  const auto root = box.sounds().parent_path();
+  const auto player = root / "quiet-player";
+  std::ofstream(player) << "#!/bin/sh\necho \"$*\" >> '" << (root / "quiet.log").string()
+                        << "'\n";
+  std::filesystem::permissions(player, std::filesystem::perms::owner_all);
+  box.write("tarnevol.cfg", player.string() + "\r\n");
+  return root / "quiet.log";
+}
+
+TEST_P(ScreenReader, PlayingAndTheJoystickButtonsSpeakTheEntryFirstAndOnce) {
+  e2e::Sandbox box;
+  addSounds(box);
+  const auto played = addQuietPlayer(box);
+  const auto device = box.sounds().parent_path() / "js0";
+  PipeJoystick stick(device);
+  ScreenReaderSession session(GetParam(), box, {{"SOUNDMENU_JOYSTICK", device.string()}});
+
+  walk(session,
+       {
+           {"Tab", keys::kTab, "bravo"},
+           {"Enter on a file", keys::kEnter, "Play"},
+           {"Enter on Play", keys::kEnter, "Exit"},
+           {"Tab", keys::kTab, "bravo"},
+       },
+       e2e::Mark::Announced);
+  EXPECT_EQ(e2e::readFile(played), "bravo.wav\n");
+
+  // A button press counts once the menu waits for input, as listening
+  // after each key makes sure.
+  for (const auto& [button, entry] : {std::pair{1, "Play"}, std::pair{2, "Exit"}}) {
+    SCOPED_TRACE("joystick button " + std::to_string(button));
+    const Heard heard = session.after([&] { stick.click(button); });
+    EXPECT_TRUE(announced(heard, entry));
+    EXPECT_TRUE(e2e::settlesOn(session.terminal(), shown(entry)));
+  }
+  EXPECT_TRUE(quits(session));
+}
+
+TEST_P(ScreenReader, ThePlayerSetUpAndTheInformationTextAreSpokenWholeOnceInOrder) {
+  e2e::Sandbox box;
+  addSounds(box);
+  box.write("aha.wav", "");
+  box.write("dorvix.wav", "");
+  box.write("tarnevol.txt",
+            "Welcome to the sound menu\r\nChoose files with Enter\r\nHave a good time\r\n");
+  const std::vector<std::string> choice = {
+      " Please press the number of the sound player program to try", " 1 = play",
+      " 2 = plany", " 3 = nusound"};
+  const std::vector<std::string> question = {
+      " Press y to use this sound player",
+      " or if you didn't hear anything then press n to try a different player"};
+  ScreenReaderSession session(GetParam(), box);
+  EXPECT_TRUE(heardWholeOnceInOrder(session.heardAtStart(), choice));
+
+  EXPECT_TRUE(heardWholeOnceInOrder(session.press("1"), question));
+  EXPECT_TRUE(heardWholeOnceInOrder(session.press("n"), choice)) << "the choice, offered again";
+  EXPECT_TRUE(heardWholeOnceInOrder(session.press("1"), question)) << "the question, asked again";
+  EXPECT_TRUE(heardWholeOnceInOrder(
+      session.press("y"), {"Welcome to the sound menu", "Choose files with Enter",
+                           "Have a good time", " Press any key"}));
+  walk(session, {{"a key after the information text", "x", "Exit"}}, e2e::Mark::Announced);
+  EXPECT_EQ(box.read("tarnevol.cfg"), "play\r\n");
   EXPECT_TRUE(quits(session));
 }
 
