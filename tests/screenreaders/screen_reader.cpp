@@ -77,7 +77,7 @@ std::vector<std::string> yasrCommand(const std::filesystem::path& launcher,
   writeExecutable(server, "#!/bin/sh\nexec /usr/bin/python3 " + quoted(synthesizer().string()) +
                               " emacspeak " + quoted(log.string()) + "\n");
   std::ifstream in(kYasrSettings);
-  if (!in) throw std::runtime_error("cannot read " + kYasrSettings.string() + ": is yasr installed?");
+  if (!in) throw std::runtime_error("yasr is not installed; tools/install-deps.sh installs it");
   std::string settings;
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("synthesizer=", 0) == 0)
@@ -127,6 +127,9 @@ ScreenReaderSession::ScreenReaderSession(
   options.workingDirectory = dir;
   options.argv = reader == Reader::Fenrir ? fenrirCommand(launcher, log_, dir)
                                           : yasrCommand(launcher, log_, dir);
+  if (!std::filesystem::exists(options.argv[reader == Reader::Fenrir ? 1 : 0]))
+    throw std::runtime_error(readerName(reader) +
+                             " is not installed; tools/install-deps.sh installs it");
   const double from = now();
   terminal_ = std::make_unique<harness::PtyTerminal>(options);
   const bool started = terminal_->waitFor([&](const harness::PtyTerminal&) {

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -53,11 +54,13 @@ void addSounds(const e2e::Sandbox& box) {
   box.addPlayer("play");
 }
 
-// One key and the entry the menu reaches.
+// One key and the entry the menu reaches; `instead` of the key, another
+// device's event.
 struct Move {
   const char* key;
   std::string_view bytes;
   std::string entry;
+  std::function<void()> instead = {};
 };
 
 // How the menu shows an entry's name: the control entries fill eight cells.
@@ -81,7 +84,7 @@ class ScreenReader : public ::testing::TestWithParam<Reader> {
     for (const Move& move : moves) {
       SCOPED_TRACE(std::string(move.key) + " to " + move.entry);
       const double sent = ScreenReaderSession::now();
-      const Heard heard = session.press(move.bytes);
+      const Heard heard = move.instead ? session.after(move.instead) : session.press(move.bytes);
       const double judged = ScreenReaderSession::now();
       const std::string heardFirst = firstNameHeard(heard, entryNames());
       first += heardFirst == move.entry;
@@ -289,12 +292,12 @@ TEST_P(ScreenReader, PlayingAndTheJoystickButtonsSpeakTheEntryFirstAndOnce) {
 
   // A button press counts once the menu waits for input, as listening
   // after each key makes sure.
-  for (const auto& [button, entry] : {std::pair{1, "Play"}, std::pair{2, "Exit"}}) {
-    SCOPED_TRACE("joystick button " + std::to_string(button));
-    const Heard heard = session.after([&] { stick.click(button); });
-    EXPECT_TRUE(announced(heard, entry));
-    EXPECT_TRUE(e2e::settlesOn(session.terminal(), shown(entry)));
-  }
+  walk(session,
+       {
+           {"joystick button 1", "", "Play", [&] { stick.click(1); }},
+           {"joystick button 2", "", "Exit", [&] { stick.click(2); }},
+       },
+       e2e::Mark::Announced);
   EXPECT_TRUE(quits(session));
 }
 
