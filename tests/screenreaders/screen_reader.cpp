@@ -19,8 +19,8 @@ using namespace std::chrono_literals;
 constexpr double kKeySpacing = 0.45;
 constexpr double kSilence = 1.0;
 // The program has slept this long without waking: it waits for input, not
-// in the pacing pause, which wakes every hundredth of a second.
-constexpr double kProgramQuiet = 0.1;
+// in the pacing pause, which is shorter.
+constexpr double kProgramQuiet = 0.5;
 // For a slow reader on a busy two-core machine with a sanitizer build.
 constexpr std::chrono::milliseconds kDeadline = 60s;
 

@@ -88,7 +88,7 @@ class ScreenReaderSession {
 
  private:
   Heard listen(double from);
-  // The program has slept, without waking, for a tenth of a second.
+  // The program has slept, without waking, longer than the pacing pause.
   bool programIdle();
 
   Reader reader_;

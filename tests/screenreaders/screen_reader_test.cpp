@@ -169,6 +169,10 @@ TEST_P(ScreenReader, SearchAndHelpSpeakTheirTextsWholeOnceInOrder) {
   box.write("tarnevol.cfg", "play\r\n");
   ScreenReaderSession session(GetParam(), box);
 
+  // The prompt takes the colours of the cells it is written over; where an
+  // announced entry left its highlight, yasr speaks the prompt in two parts,
+  // split where the colour changes. From a quiet move it is one colour.
+  walk(session, {{"Down", keys::kDown, "Play"}}, e2e::Mark::Quiet);
   EXPECT_TRUE(heardWholeOnceInOrder(session.press(keys::kF2), {"Enter the text to search for"}));
   session.press("a");
   session.press("n");

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """A speech synthesizer that logs what it is asked to say, for the tests.
 
-It takes the time a voice would (about a tenth of a second plus one per
-character at the reader's own rate, up to a second), so that a reader that
-cuts speech short shows it in the log. One line per event:
+An utterance lasts a fifth of a second plus a third of the time a voice at
+the reader's own rate would take for its characters, at most a second:
+longer than the pauses inside a frame, so that a reader that cuts speech
+short shows it in the log, and short enough to keep the tests quick. One
+line per event:
 
     <seconds since the epoch> <utterance id> say <text>
     <seconds since the epoch> <utterance id> end
@@ -25,13 +27,14 @@ import sys
 import time
 
 DEFAULT_RATE = 175.0  # words a minute
-LONGEST = 1.0  # seconds: long texts are cut to this, to keep the tests quick
+SHORTEST = 0.2  # seconds
+LONGEST = 1.0
 
 
 def duration(text, rate):
     # About six characters a word, blank included.
     per_character = 60.0 / (max(rate, 40.0) * 6.0)
-    return min(0.1 + per_character * len(text), LONGEST)
+    return min(SHORTEST + per_character * len(text) / 3.0, LONGEST)
 
 
 class Log:
