@@ -343,6 +343,7 @@ void TerminalPlatform::readTerminal() {
 }
 
 std::string TerminalPlatform::readKey() {
+  sendPacedFrame();
   present();
   readTerminal();
   return keys_.take();
@@ -385,6 +386,7 @@ void TerminalPlatform::pollInputs(bool withTerminal, long timeoutMs,
 }
 
 void TerminalPlatform::waitForInput() {
+  sendPacedFrame();
   present();
   readTerminal();
   if (!keys_.empty()) return;
@@ -466,14 +468,7 @@ float TerminalPlatform::clock() {
 // their timing still tells a lone Esc from the start of a sequence after
 // the pause.
 void TerminalPlatform::pauseFor(double seconds) {
-  if (parts_.empty()) {
-    answerSignals();
-    long due = monotonicMs();
-    for (FramePart& part : renderer_.presentPaced(screen_)) {
-      due += part.gapMs;
-      if (!part.bytes.empty()) parts_.push_back({std::move(part.bytes), due});
-    }
-  }
+  if (parts_.empty()) queuePacedFrame();
   sendDueParts(false);
   const double nowS = monotonicSeconds();
   long timeout = static_cast<long>(std::ceil(std::max(0.0, seconds) * 1000));
@@ -486,6 +481,27 @@ void TerminalPlatform::pauseFor(double seconds) {
   readTerminal();
   joystick_.pump(monotonicSeconds());
   sendDueParts(false);
+}
+
+void TerminalPlatform::queuePacedFrame() {
+  answerSignals();
+  long due = monotonicMs();
+  for (FramePart& part : renderer_.presentPaced(screen_)) {
+    due += part.gapMs;
+    if (!part.bytes.empty()) parts_.push_back({std::move(part.bytes), due});
+  }
+}
+
+// Before keys are read, a frame leaves paced as in the pause, so that a
+// prompt written again over the same text is still new to a reader; a key
+// that comes meanwhile sends the rest at once.
+void TerminalPlatform::sendPacedFrame() {
+  if (parts_.empty()) queuePacedFrame();
+  for (sendDueParts(false); !parts_.empty(); sendDueParts(false)) {
+    pollInputs(true, std::max(0l, msUntilNextPart()), false);
+    readTerminal();
+    if (!keys_.empty() || terminalGone_) return;
+  }
 }
 
 // --- command interpreter --------------------------------------------------------

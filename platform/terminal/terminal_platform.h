@@ -118,6 +118,9 @@ class TerminalPlatform : public Platform,
   void showNotice(std::string_view line);
   void send(const std::string& bytes);
   // The parts of a paced frame still to go, and when each is due.
+  // The frame as parts with their gaps, to leave as they fall due.
+  void queuePacedFrame();
+  void sendPacedFrame();
   void sendDueParts(bool all);
   long msUntilNextPart() const;
   // poll() on the terminal (when `withTerminal`), the joystick (when

@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_renderer.h"
 
 #include <algorithm>
+#include <map>
 
 #include "text/width.h"
 
@@ -211,22 +212,26 @@ std::vector<FramePart> TerminalRenderer::presentPaced(const Screen& screen) {
     present(screen, parts[0].bytes);
     return parts;
   }
-  // First whatever was written before the announcement, and its field
-  // emptied, so that its text is new to a reader that compares screens.
+  // First the field of every held write emptied, so that its text is new
+  // to a reader that compares screens, also where the same text is written
+  // again (a prompt offered anew).
   std::string& first = parts[0].bytes;
-  sendHeld(screen, 0, stretch_, 0, first);
   const ConsoleCell& start = held_[stretch_];
-  int from = start.at.column, to = start.at.column;
-  for (std::size_t i = stretch_; i < held_.size(); ++i) {
-    from = std::min(from, held_[i].at.column);
-    to = std::max(to, held_[i].at.column);
+  std::map<int, std::pair<int, int>> fields;  // row: first and last column
+  for (const ConsoleCell& c : held_) {
+    const auto [field, added] = fields.try_emplace(c.at.row, c.at.column, c.at.column);
+    field->second.first = std::min(field->second.first, c.at.column);
+    field->second.second = std::max(field->second.second, c.at.column);
   }
+  bool cleared = false;
+  for (const auto& [row, field] : fields)
+    cleared = clearField(screen, row, field.first, field.second, first) || cleared;
+  const int to = fields.at(start.at.row).second;
   const Position cursor = screen.hardwareCursor();
-  const bool cleared = clearField(screen, start.at.row, from, to, first);
   if (cleared && cursor.row == start.at.row) moveTo(cursor, first);
 
   FramePart text{"", cleared ? kClearedFieldGapMs : 0};
-  sendHeld(screen, stretch_, held_.size(), 0, text.bytes);
+  sendHeld(screen, 0, held_.size(), 0, text.bytes);
   const int after = std::min(to + 1, kColumns);
   setAttribute(screen.cell(start.at.row, after).attr, text.bytes);
   dropHeld();

@@ -465,6 +465,34 @@ TEST(TerminalRendererFrames, AnnouncingTheEntryShownClearsItFirst) {
   expectSamePicture(view, rig.screen);
 }
 
+// Lines offered again over the same text (the player set-up after n): every
+// line's field is cleared first, then each line goes out once, so that a
+// reader comparing screens takes them all as new.
+TEST(TerminalRendererFrames, LinesWrittenAgainOverThemselvesAreClearedFirst) {
+  const std::vector<std::pair<int, std::string>> lines = {
+      {8, " Please press the number"}, {10, " 1 = play"}, {11, " 2 = plany"}};
+  Rig rig;
+  TerminalScreen view;
+  const auto offer = [&] {
+    for (const auto& [row, text] : lines) {
+      rig.screen.placeCursor(row, 1);
+      rig.screen.writeConsole(text, true);
+    }
+  };
+  offer();
+  view.feed(joined(rig.paced()));
+  offer();
+  const std::vector<FramePart> parts = rig.paced();
+  view.feed(joined(parts));
+  ASSERT_EQ(parts.size(), 2u) << joined(parts);
+  EXPECT_EQ(parts[1].gapMs, TerminalRenderer::kClearedFieldGapMs);
+  for (const auto& [row, text] : lines) {
+    EXPECT_EQ(parts[0].bytes.find(text), std::string::npos) << parts[0].bytes;
+    EXPECT_EQ(count(parts[1].bytes, text), 1u) << parts[1].bytes;
+  }
+  expectSamePicture(view, rig.screen);
+}
+
 // The first frame has nothing to clear and sends the menu without gaps.
 TEST(TerminalRendererFrames, FirstFrameNeedsNoGaps) {
   Rig rig;
