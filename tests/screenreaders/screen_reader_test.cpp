@@ -95,7 +95,7 @@ class ScreenReader : public ::testing::TestWithParam<Reader> {
         EXPECT_TRUE(announced(heard, move.entry));
       else
         EXPECT_TRUE(heardNothingElseFirst(heard, move.entry, entryNames()));
-      EXPECT_TRUE(e2e::settlesOn(session.terminal(), shown(move.entry), mark));
+      EXPECT_TRUE(e2e::reaches(session.terminal(), shown(move.entry), mark));
     }
     std::cout << "[" << readerName(GetParam()) << "] " << first << " of " << moves.size()
               << " moves: the reached entry's name heard first\n";
@@ -171,8 +171,9 @@ TEST_P(ScreenReader, SearchAndHelpSpeakTheirTextsWholeOnceInOrder) {
 
   // The prompt takes the colours of the cells it is written over; where an
   // announced entry left its highlight, yasr speaks the prompt in two parts,
-  // split where the colour changes. From a quiet move it is one colour.
-  walk(session, {{"Down", keys::kDown, "Play"}}, e2e::Mark::Quiet);
+  // split where the colour changes. After a quiet move it is one colour.
+  session.press(keys::kDown);
+  ASSERT_TRUE(e2e::reaches(session.terminal(), e2e::kPlay, e2e::Mark::Quiet));
   EXPECT_TRUE(heardWholeOnceInOrder(session.press(keys::kF2), {"Enter the text to search for"}));
   session.press("a");
   session.press("n");
