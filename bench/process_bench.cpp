@@ -314,7 +314,8 @@ void runSpeech(const Options& o, const SoundDirectory& dir, const SpeechRelay& r
     const std::size_t fromRelay = relay.received();
     t.send(" ");
     const std::string name = dir.shownEntry(cursor);
-    if (!t.waitForOutput("  " + name, fromOutput, kStartDeadline))
+    // The announced name goes out once, already in the highlight.
+    if (!t.waitForOutput(name, fromOutput, kStartDeadline))
       throw std::runtime_error("no announcement of " + name);
     const Clock::time_point written = t.lastReceived();
     const auto spoken = relay.waitFor(name + "\r\n.", fromRelay, kStartDeadline);

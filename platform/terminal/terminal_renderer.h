@@ -70,6 +70,9 @@ class TerminalRenderer {
   std::string smallNotice() const;
 
  private:
+  static constexpr std::uint8_t kPlainAttribute = 7;  // light grey on black
+  static constexpr std::uint8_t kBlinkBit = 128;       // the highlight
+
   using Row = std::array<Cell, kColumns>;
   using Shown = std::array<Row, kRows>;
 

@@ -14,15 +14,15 @@ constexpr int kListTop = 2;      // the first row that moves with the list
 constexpr int kListBottom = 24;  // the last; row 25 stays
 constexpr int kBlankSource = 0;  // a row scrolled in: blank
 
-// What one row costs to bring from `have` to `want`, roughly in bytes: a
-// cursor address and the stretch from the first to the last changed cell.
-int rowCost(const std::array<Cell, kColumns>& want,
-            const std::array<Cell, kColumns>& have) {
+// What one row costs to bring from `have` to the model's `row`, roughly in
+// bytes: a cursor address and the stretch from the first to the last
+// changed cell.
+int rowCost(const Screen& screen, int row, const std::array<Cell, kColumns>& have) {
   int first = 0, last = 0;
-  for (int c = 0; c < kColumns; ++c) {
-    if (want[c] == have[c]) continue;
-    if (first == 0) first = c + 1;
-    last = c + 1;
+  for (int c = 1; c <= kColumns; ++c) {
+    if (screen.cell(row, c) == have[c - 1]) continue;
+    if (first == 0) first = c;
+    last = c;
   }
   return first == 0 ? 0 : 8 + (last - first + 1);
 }
@@ -136,14 +136,12 @@ void TerminalRenderer::scrollToMatch(const Screen& screen, std::string& out) {
   const std::uint8_t fill = fillAttribute(screen, kListBottom);
   Row blank;
   blank.fill(Cell{U' ', fill});
-  std::array<Row, kRows + 1> want;
-  for (int r = kListTop; r <= kListBottom; ++r) want[r] = modelRow(screen, r);
   std::array<std::array<int, kRows + 1>, kRows + 1> costs;
   for (auto& row : costs) row.fill(-1);
   const auto cost = [&](int row, int source) {
     int& known = costs[row][source];
     if (known < 0)
-      known = rowCost(want[row], source == kBlankSource ? blank : shown_[source - 1]);
+      known = rowCost(screen, row, source == kBlankSource ? blank : shown_[source - 1]);
     return known;
   };
 
@@ -218,7 +216,7 @@ void TerminalRenderer::shiftShown(int top, int bottom, int shift,
 std::uint8_t TerminalRenderer::fillAttribute(const Screen& screen,
                                              int row) const {
   const std::uint8_t attr = screen.cell(row, kColumns).attr;
-  return canErase(attr) ? attr : 7;
+  return canErase(attr) ? attr : kPlainAttribute;
 }
 
 }  // namespace soundmenu

@@ -113,21 +113,35 @@ struct ColourCase {
 
 class TerminalRendererColours : public ::testing::TestWithParam<ColourCase> {};
 
+void setAttribute(Screen& screen, std::uint8_t attribute) {
+  screen.setColour((attribute & 15) + (attribute & 128) / 8, (attribute >> 4) & 7);
+}
+
+// Whatever attribute the cell before it has: nothing of it may leak, in one
+// combined sequence or in the terminal's own strings.
 TEST_P(TerminalRendererColours, DrawsTheAttribute) {
   const ColourCase& c = GetParam();
-  Rig rig(ansiCapabilities(c.colours));
-  rig.screen.setColour((c.attribute & 15) + (c.attribute & 128) / 8,
-                       (c.attribute >> 4) & 7);
-  writeAt(rig.screen, 5, 5, "X");
-  TerminalScreen view;
-  view.feed(rig.present());
-  EXPECT_EQ(view.textAt(5, 5, 1), "X");
-  const CellStyle s = view.style(5, 5);
-  EXPECT_EQ(s.foreground, c.shown.foreground);
-  EXPECT_EQ(s.background, c.shown.background);
-  EXPECT_EQ(s.bold, c.shown.bold);
-  EXPECT_EQ(s.blink, c.shown.blink);
-  EXPECT_EQ(s.reverse, c.shown.reverse);
+  for (const bool combined : {true, false}) {
+    for (const std::uint8_t before : {0x07, 0x9F, 0x4E}) {
+      SCOPED_TRACE(testing::Message() << "combined " << combined << " after " << int{before});
+      TerminalCapabilities caps = ansiCapabilities(c.colours);
+      caps.combinedAttributes = combined;
+      Rig rig(caps);
+      setAttribute(rig.screen, before);
+      writeAt(rig.screen, 5, 4, "Y");
+      setAttribute(rig.screen, c.attribute);
+      writeAt(rig.screen, 5, 5, "X");
+      TerminalScreen view;
+      view.feed(rig.present());
+      EXPECT_EQ(view.textAt(5, 5, 1), "X");
+      const CellStyle s = view.style(5, 5);
+      EXPECT_EQ(s.foreground, c.shown.foreground);
+      EXPECT_EQ(s.background, c.shown.background);
+      EXPECT_EQ(s.bold, c.shown.bold);
+      EXPECT_EQ(s.blink, c.shown.blink);
+      EXPECT_EQ(s.reverse, c.shown.reverse);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
