@@ -44,8 +44,15 @@ Step endWithFailure(Context& ctx, const OperationFailed& failure) {
   // Closing keeps every play list line written so far in the file.
   ctx.state.batch.reset();
   if (p.consoleIsInteractive()) {
+    // The program is ending: no button routine is to run, and a press or a
+    // joystick plugged in must not wake the wait for the key again and again.
+    p.setTrap(1, false);
+    p.setTrap(2, false);
     ctx.screen().writeConsole("Press any key", false);
-    while (p.readKey().empty()) p.waitForInput();
+    while (p.readKey().empty()) {
+      takeJoystickArrival(ctx);
+      p.waitForInput();
+    }
   }
   ctx.state.exitStatus = 255;
   return Step::Ended;

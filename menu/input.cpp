@@ -69,9 +69,8 @@ std::optional<Step> actOn(Context& ctx, const Readings& r) {
 Step inputLoop(Context& ctx, bool armTraps) {
   if (armTraps) armButtonTraps(ctx);
   for (;;) {
-    // A joystick plugged in (or back) since the last calibration rests where
-    // it was found: calibrated on its first state, before its first reading.
-    if (ctx.platform.takeJoystickArrival()) calibrateJoystick(ctx);
+    // Calibrated on its first state, before its first reading.
+    takeJoystickArrival(ctx);
     const Readings readings = readInputs(ctx.platform);
     serveButtonPresses(ctx);
     if (const std::optional<Step> next = actOn(ctx, readings)) return *next;
@@ -85,6 +84,10 @@ void calibrateJoystick(Context& ctx) {
   ctx.platform.joystickRestsAt(x0, y0);
   ctx.state.thresholds = {lowThreshold(x0), highThreshold(x0), lowThreshold(y0),
                           highThreshold(y0)};
+}
+
+void takeJoystickArrival(Context& ctx) {
+  if (ctx.platform.takeJoystickArrival()) calibrateJoystick(ctx);
 }
 
 void serveButtonPresses(Context& ctx) {

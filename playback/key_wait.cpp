@@ -1,5 +1,7 @@
 #include "playback/key_wait.h"
 
+#include "menu/input.h"
+
 #include "platform/key_codes.h"
 #include "playback/playback.h"
 
@@ -20,6 +22,7 @@ WaitedKey keyWait(Context& ctx) {
   for (int i = 0; i < kDiscardedReads; ++i) platform.readKey();
   std::string key = platform.readKey();
   while (key.empty()) {
+    takeJoystickArrival(ctx);
     platform.waitForInput();
     key = platform.readKey();
   }

@@ -6,6 +6,7 @@
 
 #include "platform/virtual/virtual_platform.h"
 #include "tests/support/menu_fixture.h"
+#include "tests/support/spin_guard.h"
 
 namespace soundmenu {
 namespace {
@@ -212,19 +213,8 @@ namespace soundmenu {
 namespace {
 
 // Fails a wait that wakes again and again without anything to read.
-class SpinGuardPlatform : public VirtualPlatform {
- public:
-  void waitForInput() override {
-    if (++waits_ > 100) throw std::runtime_error("the wait spins");
-    VirtualPlatform::waitForInput();
-  }
-
- private:
-  int waits_ = 0;
-};
-
 TEST(Search, AJoystickPressLeavesTheWaitToTheButtonTraps) {
-  SpinGuardPlatform platform;
+  testing::SpinGuardPlatform platform;
   Context ctx{platform, State{}};
   testing::setMenu(ctx.state, kNames);
   ctx.state.cursor = 7;

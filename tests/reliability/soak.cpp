@@ -21,6 +21,7 @@
 #include "platform/virtual/virtual_platform.h"
 #include "playback/play_list.h"
 #include "screen/colours.h"
+#include "text/width.h"
 
 namespace soundmenu::soak {
 
@@ -105,7 +106,9 @@ const std::string kNameCharacters = "abcdefghijklmnopqrstuvwxyz0123456789-_";
 // start, some hold what a play list line must quote or UTF-8 letters.
 std::vector<std::string> soakNames(int count) {
   Random random(static_cast<std::uint32_t>(count) + 7);
-  const std::array<std::string, 8> oddParts = {" ", "&", "<x>", "%", "^", "|", "'", "\xc3\xa9"};
+  const std::array<std::string, 11> oddParts = {" ", "&",        "<x>",          "%",
+                                                 "^", "|",        "'",            "\xc3\xa9",
+                                                 "\u65e5", "e\u0301", "\U0001F3B5"};
   const std::array<std::string, 3> extensions = {".wav", ".mid", ".voc"};
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) {
@@ -421,23 +424,40 @@ std::string Soak::expectedBatchFile() const {
   return bytes;
 }
 
+// Columns 10 to 80 as the window must begin them: the displayed name cut
+// to 71 cells between two characters (a wide one takes two, a mark stays
+// with its letter), then up to seven blanks.
+std::string expectedRowStart(const std::string& shown) {
+  std::string text;
+  int cells = 0;
+  bool letter = false;
+  for (std::size_t i = 0; i < shown.size();) {
+    const char32_t ch = decodeUtf8(shown, i);
+    const int width = cellWidth(ch);
+    if (width == 0 && letter) {
+      appendUtf8(text, ch);
+      continue;
+    }
+    if (cells + std::max(width, 1) > kShownCells) break;
+    if (width == 0) text += ' ';  // a mark with no letter stands on a blank
+    appendUtf8(text, ch);
+    cells += std::max(width, 1);
+    letter = true;
+  }
+  return text + std::string(std::min(kTrailingBlanks, kShownCells - cells), ' ');
+}
+
 std::string Soak::screenMismatch() const {
   const Screen& screen = platform_->screen();
   for (int row = 2; row <= 24; ++row) {
     const std::string& entry = state().entry(state().cursor + row - 2);
-    const std::string shown = entry.substr(0, entry.size() - 4);
-    std::vector<char32_t> expected;
-    for (std::size_t i = 0; i < shown.size() && expected.size() < kShownCells;)
-      expected.push_back(decodeUtf8(shown, i));
-    const std::size_t blanks =
-        std::min<std::size_t>(kTrailingBlanks, kShownCells - expected.size());
-    expected.insert(expected.end(), blanks, U' ');
-    for (std::size_t c = 0; c < expected.size(); ++c) {
-      if (screen.cell(row, 10 + static_cast<int>(c)).ch != expected[c]) {
-        return "row " + std::to_string(row) + " shows \"" + screen.rowText(row) +
-               "\" instead of entry " + std::to_string(state().cursor + row - 2) + " \"" +
-               entry + "\"";
-      }
+    const std::string wanted = expectedRowStart(entry.substr(0, entry.size() - 4));
+    std::string shown;
+    for (int c = 10; c <= kColumns; ++c) shown += screen.cell(row, c).text();
+    if (!shown.starts_with(wanted)) {
+      return "row " + std::to_string(row) + " shows \"" + screen.rowText(row) +
+             "\" instead of entry " + std::to_string(state().cursor + row - 2) + " \"" +
+             entry + "\"";
     }
   }
   return "";
