@@ -99,11 +99,11 @@ void TerminalRenderer::present(const Screen& screen, std::string& out) {
 
 std::vector<FramePart> TerminalRenderer::presentPaced(const Screen& screen) {
   std::vector<FramePart> parts(1);
-  if (tooSmall() || !valid_ || stretch_ == kNoStretch ||
-      screen.clearCount() != clearsSeen_) {
+  if (tooSmall() || !valid_ || screen.clearCount() != clearsSeen_) {
     present(screen, parts[0].bytes);
     return parts;
   }
+  if (stretch_ == kNoStretch) return cursorRowFirst(screen);
   // First the field of every held write emptied, so that its text is new
   // to a reader that compares screens, also where the same text is written
   // again (a prompt offered anew).
@@ -132,6 +132,43 @@ std::vector<FramePart> TerminalRenderer::presentPaced(const Screen& screen) {
 
   // A field that showed nothing (the first frame) needs no gap: the text is
   // new to a comparing reader however it arrives, and first in the stream.
+  FramePart rest{"", cleared ? kAnnouncementGapMs : 0};
+  drawChanges(screen, rest.bytes);
+  changesSeen_ = screen.changeCount();
+  placeCursor(screen, false, rest.bytes);
+  if (!rest.bytes.empty()) parts.push_back(std::move(rest));
+  if (parts[0].bytes.empty()) parts.erase(parts.begin());
+  return parts;
+}
+
+// A frame without console text that changes the cursor's row and others
+// too (a quiet move of the list): the cursor's row leaves first, as an
+// announcement would, so that a reader takes the entry there before the
+// rows the list brought in.
+std::vector<FramePart> TerminalRenderer::cursorRowFirst(const Screen& screen) {
+  std::vector<FramePart> parts(1);
+  const int row = screen.hardwareCursor().row;
+  int first = 0, last = 0;
+  bool others = false;
+  for (int r = 1; r <= kRows; ++r)
+    for (int c = 1; c <= kColumns; ++c) {
+      if (screen.cell(r, c) == shown_[r - 1][c - 1]) continue;
+      if (r != row) {
+        others = true;
+        continue;
+      }
+      if (first == 0) first = c;
+      last = c;
+    }
+  if (first == 0 || !others) {
+    present(screen, parts[0].bytes);
+    return parts;
+  }
+  const bool cleared = clearField(screen, row, first, last, parts[0].bytes);
+  FramePart text{"", cleared ? kClearedFieldGapMs : 0};
+  drawRow(screen, row, text.bytes);
+  placeCursor(screen, true, text.bytes);
+  parts.push_back(std::move(text));
   FramePart rest{"", cleared ? kAnnouncementGapMs : 0};
   drawChanges(screen, rest.bytes);
   changesSeen_ = screen.changeCount();

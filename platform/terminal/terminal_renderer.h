@@ -104,6 +104,7 @@ class TerminalRenderer {
   bool scrollWholeScreen(const Screen& screen, std::string& out);
   bool clearField(const Screen& screen, int row, int from, int to,
                   std::string& out);
+  std::vector<FramePart> cursorRowFirst(const Screen& screen);
 
   // --- changes: the list's shift, then the rows (terminal_renderer_rows) --
   // Every difference from the model, between a saved and restored cursor

@@ -566,18 +566,23 @@ TEST(TerminalRendererFrames, OneLineMovesOnEachKindOfTerminal) {
       EXPECT_LT(announced.size(), 90u) << announced;
     }
 
-    drawMenu(rig.screen, 5, false);  // Down: quiet, no console write
+    // Down: quiet, no console write. The entry's row still leaves first, on
+    // its own, so that a reader hears the entry before the row scrolled in.
+    drawMenu(rig.screen, 5, false);
     const std::vector<FramePart> quiet = rig.paced();
-    ASSERT_EQ(quiet.size(), 1u);
-    view.feed(quiet[0].bytes);
+    ASSERT_GE(quiet.size(), 2u) << joined(quiet);
+    const FramePart& last = quiet.back();
+    view.feed(joined(quiet));
+    EXPECT_EQ(count(joined(quiet), "cello"), 1u) << joined(quiet);
+    EXPECT_EQ(last.bytes.find("cello"), std::string::npos) << "row 2 before the rest";
+    EXPECT_EQ(last.gapMs, TerminalRenderer::kAnnouncementGapMs);
     if (c.quietScroll.empty()) {
-      EXPECT_NE(quiet[0].bytes.find("cello"), std::string::npos) << quiet[0].bytes;
+      EXPECT_NE(last.bytes.find("xylo"), std::string::npos) << "row 4 rewritten: " << last.bytes;
     } else {
-      EXPECT_NE(quiet[0].bytes.find(c.quietScroll), std::string::npos) << quiet[0].bytes;
-      EXPECT_EQ(quiet[0].bytes.find("cello"), std::string::npos) << "row 2 came by the scroll";
-      // The scroll, the new bottom row and the cursor back: no more.
-      EXPECT_LE(quiet[0].bytes.size(), 36u + std::string_view("a long name here").size())
-          << quiet[0].bytes;
+      EXPECT_NE(last.bytes.find(c.quietScroll), std::string::npos) << last.bytes;
+      // The entry's row, the scroll, the new bottom row and the cursor back.
+      EXPECT_LE(joined(quiet).size(), 50u + std::string_view("a long name here").size())
+          << joined(quiet);
     }
     if (c.readable) expectSamePicture(view, rig.screen);
   }

@@ -118,6 +118,19 @@ std::string firstNameHeard(const Heard& heard, const std::vector<std::string>& n
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult heardNothingElseFirst(const Heard& heard, const std::string& name,
+                                                 const std::vector<std::string>& names) {
+  const std::vector<Word> stream = wordStream(heard);
+  const auto first = firstName(stream, names);
+  if (!first) return ::testing::AssertionSuccess();
+  if (first->name != name)
+    return failure(heard) << "heard " << first->name << " first, wanted " << name
+                          << " or no name";
+  if (const auto times = occurrences(stream, wordsOf(name)).size(); times != 1)
+    return failure(heard) << name << " was heard " << times << " times";
+  return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult heardWholeOnceInOrder(const Heard& heard,
                                                  const std::vector<std::string>& texts) {
   const std::vector<Word> stream = wordStream(heard);

@@ -33,6 +33,10 @@ std::string firstNameHeard(const Heard& heard, const std::vector<std::string>& n
 ::testing::AssertionResult heardFirstAndOnce(const Heard& heard, const std::string& name,
                                              const std::vector<std::string>& names);
 
+// No name of `names` was heard, or the first one is `name`, heard once.
+::testing::AssertionResult heardNothingElseFirst(const Heard& heard, const std::string& name,
+                                                 const std::vector<std::string>& names);
+
 // Each text was heard whole (all its words in a row, in utterances that
 // were not cut), exactly once, and the texts in the order given.
 ::testing::AssertionResult heardWholeOnceInOrder(const Heard& heard,

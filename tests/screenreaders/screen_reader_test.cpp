@@ -6,6 +6,8 @@
 //
 // - A move that announces its entry speaks that entry's name first, whole,
 //   and once.
+// - An arrow key moves quietly: it may speak nothing, but never another
+//   entry's name first.
 // - Prompts, the help screen, the player set-up and the information text
 //   are spoken whole, once, in reading order.
 #include <fcntl.h>
@@ -74,9 +76,10 @@ std::string shown(const std::string& entry) {
 
 class ScreenReader : public ::testing::TestWithParam<Reader> {
  protected:
-  // Presses each key and checks that the entry reached is heard first, and
-  // once. Prints which name came first, for the figures in the README.
-  void walk(ScreenReaderSession& session, const std::vector<Move>& moves) {
+  // Presses each key and checks what is heard: the entry first and once
+  // after an announced move, nothing else first after a quiet one. Prints
+  // which name came first, for the figures in the README.
+  void walk(ScreenReaderSession& session, const std::vector<Move>& moves, e2e::Mark mark) {
     int first = 0;
     for (const Move& move : moves) {
       SCOPED_TRACE(std::string(move.key) + " to " + move.entry);
@@ -88,8 +91,11 @@ class ScreenReader : public ::testing::TestWithParam<Reader> {
       std::cout << "[" << readerName(GetParam()) << "] " << move.key << " to " << move.entry
                 << ": first name heard: " << (heardFirst.empty() ? "(none)" : heardFirst)
                 << " (judged after " << judged - sent << " s)\n";
-      EXPECT_TRUE(announced(heard, move.entry));
-      EXPECT_TRUE(e2e::reaches(session.terminal(), shown(move.entry), e2e::Mark::Announced));
+      if (mark == e2e::Mark::Announced)
+        EXPECT_TRUE(announced(heard, move.entry));
+      else
+        EXPECT_TRUE(heardNothingElseFirst(heard, move.entry, entryNames()));
+      EXPECT_TRUE(e2e::reaches(session.terminal(), shown(move.entry), mark));
     }
     std::cout << "[" << readerName(GetParam()) << "] " << first << " of " << moves.size()
               << " moves: the reached entry's name heard first\n";
@@ -133,7 +139,27 @@ TEST_P(ScreenReader, AnnouncedMovesSpeakTheEntryFirstAndOnce) {
            {"keypad 5", keys::kKeypad5, "hotel"},
            {"Enter on a file", keys::kEnter, "Play"},
            {"back slash", "\\", "hotel"},
-       });
+       },
+       e2e::Mark::Announced);
+  EXPECT_TRUE(quits(session));
+}
+
+TEST_P(ScreenReader, QuietMovesNeverSpeakAnotherEntryFirst) {
+  e2e::Sandbox box;
+  addSounds(box);
+  box.write("tarnevol.cfg", "play\r\n");
+  ScreenReaderSession session(GetParam(), box);
+  walk(session,
+       {
+           {"Down", keys::kDown, "Play"},
+           {"Down", keys::kDown, "Replay"},
+           {"Right", keys::kRight, "bravo"},
+           {"Right", keys::kRight, "candle"},
+           {"Left", keys::kLeft, "bravo"},
+           {"Up", keys::kUp, "anchor"},
+           {"Down", keys::kDown, "bravo"},
+       },
+       e2e::Mark::Quiet);
   EXPECT_TRUE(quits(session));
 }
 
@@ -158,9 +184,10 @@ TEST_P(ScreenReader, SearchAndHelpSpeakTheirTextsWholeOnceInOrder) {
            {"F3", keys::kF3, "candle"},
            {"F3", keys::kF3, "lantern"},
            {"F3", keys::kF3, "tango"},
-       });
+       },
+       e2e::Mark::Announced);
   EXPECT_TRUE(heardWholeOnceInOrder(session.press(keys::kF3), {"text not found press any key"}));
-  walk(session, {{"a key after the message", "x", "Play"}});
+  walk(session, {{"a key after the message", "x", "Play"}}, e2e::Mark::Announced);
 
   EXPECT_TRUE(heardWholeOnceInOrder(
       session.press(keys::kF1),
@@ -187,7 +214,7 @@ TEST_P(ScreenReader, SearchAndHelpSpeakTheirTextsWholeOnceInOrder) {
           "you add or remove a file from the directory",
           "Press any key to continue",
       }));
-  walk(session, {{"a key on the help screen", "x", "Play"}});
+  walk(session, {{"a key on the help screen", "x", "Play"}}, e2e::Mark::Announced);
   EXPECT_TRUE(quits(session));
 }
 
@@ -264,7 +291,8 @@ TEST_P(ScreenReader, PlayingAndTheJoystickButtonsSpeakTheEntryFirstAndOnce) {
            {"Enter on a file", keys::kEnter, "Play"},
            {"Enter on Play", keys::kEnter, "Exit"},
            {"Tab", keys::kTab, "bravo"},
-       });
+       },
+       e2e::Mark::Announced);
   EXPECT_EQ(e2e::readFile(played), "bravo.wav\n");
 
   // A button press counts once the menu waits for input, as listening
@@ -273,7 +301,8 @@ TEST_P(ScreenReader, PlayingAndTheJoystickButtonsSpeakTheEntryFirstAndOnce) {
        {
            {"joystick button 1", "", "Play", [&] { stick.click(1); }},
            {"joystick button 2", "", "Exit", [&] { stick.click(2); }},
-       });
+       },
+       e2e::Mark::Announced);
   EXPECT_TRUE(quits(session));
 }
 
@@ -299,7 +328,7 @@ TEST_P(ScreenReader, ThePlayerSetUpAndTheInformationTextAreSpokenWholeOnceInOrde
   EXPECT_TRUE(heardWholeOnceInOrder(
       session.press("y"), {"Welcome to the sound menu", "Choose files with Enter",
                            "Have a good time", " Press any key"}));
-  walk(session, {{"a key after the information text", "x", "Exit"}});
+  walk(session, {{"a key after the information text", "x", "Exit"}}, e2e::Mark::Announced);
   EXPECT_EQ(box.read("tarnevol.cfg"), "play\r\n");
   EXPECT_TRUE(quits(session));
 }
