@@ -154,6 +154,9 @@ TEST_P(SpeechOfAnAction, SaysWhatTheConsolePathWrites) {
     Lines expected;
     ASSERT_TRUE(saysNext(service, expected, s.saidAtStart));
     for (const Action& a : s.actions) {
+      // Heard is not yet waiting: the set-up's key wait throws away keys
+      // that come before it, as it must for keys typed during a test sound.
+      ASSERT_TRUE(t.waitUntilIdle()) << t.dump();
       t.send(a.keys);
       ASSERT_TRUE(saysNext(service, expected, a.said));
     }
