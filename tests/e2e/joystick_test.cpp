@@ -16,67 +16,12 @@
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/menu_picture.h"
+#include "tests/e2e/pipe_joystick.h"
 #include "tests/harness/pty_terminal.h"
 #include "tests/e2e/sandbox.h"
 
 namespace soundmenu::e2e {
 namespace {
-
-class PipeJoystick {
- public:
-  explicit PipeJoystick(const std::filesystem::path& path) {
-    if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
-    // Read and write, so that opening waits for no reader and the program
-    // never finds the device gone.
-    fd_ = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) throw std::runtime_error("cannot open the joystick pipe");
-  }
-  ~PipeJoystick() { close(fd_); }
-  PipeJoystick(const PipeJoystick&) = delete;
-  PipeJoystick& operator=(const PipeJoystick&) = delete;
-
-  // What the device reports when it is opened: at rest, no button down.
-  void atRest() {
-    std::string events;
-    for (std::uint8_t axis : {0, 1}) events += event(0, 0x82, axis);
-    for (std::uint8_t button : {0, 1}) events += event(0, 0x81, button);
-    send(events);
-  }
-  // Axis 0 (-32767 left .. 32767 right) or 1 (-32767 up .. 32767 down).
-  void push(std::uint8_t axis, std::int16_t value) { send(event(value, 0x02, axis)); }
-  // Down and up again 200 ms later by the device's clock, in one write: the
-  // program takes the time between events read together from the device's
-  // clock, so the press spans several ticks of the button traps however
-  // late it is read.
-  void click(int button) {
-    const auto number = static_cast<std::uint8_t>(button - 1);
-    std::string events = event(1, 0x01, number);
-    timeMs_ += 200;
-    send(events + event(0, 0x01, number));
-  }
-
- private:
-  std::string event(std::int16_t value, std::uint8_t type, std::uint8_t number) {
-    struct {
-      std::uint32_t time;
-      std::int16_t value;
-      std::uint8_t type;
-      std::uint8_t number;
-    } e{timeMs_, value, type, number};
-    static_assert(sizeof e == 8);
-    timeMs_ += 10;
-    return std::string(reinterpret_cast<const char*>(&e), sizeof e);
-  }
-
-  // One write to a pipe, of less than PIPE_BUF bytes, arrives whole.
-  void send(const std::string& events) {
-    if (write(fd_, events.data(), events.size()) != static_cast<ssize_t>(events.size()))
-      throw std::runtime_error("cannot write joystick events");
-  }
-
-  int fd_ = -1;
-  std::uint32_t timeMs_ = 1000;
-};
 
 constexpr std::int16_t kFull = 32767;
 

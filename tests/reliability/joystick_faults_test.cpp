@@ -25,6 +25,7 @@
 #include "tests/e2e/menu_picture.h"
 #include "tests/reliability/flood_memory.h"
 #include "tests/reliability/pty_world.h"
+#include "tests/support/joystick_events.h"
 
 namespace soundmenu::reliability {
 namespace {
@@ -38,16 +39,9 @@ namespace keys = e2e::keys;
 constexpr std::int16_t kFull = 32767;
 constexpr const char* kNotice = "gives no joystick events";
 
-// The kernel's struct js_event.
+// The kernel's struct js_event, its time left at 0.
 std::string event(std::int16_t value, std::uint8_t type, std::uint8_t number) {
-  struct {
-    std::uint32_t time;
-    std::int16_t value;
-    std::uint8_t type;
-    std::uint8_t number;
-  } e{0, value, type, number};
-  static_assert(sizeof e == 8);
-  return std::string(reinterpret_cast<const char*>(&e), sizeof e);
+  return testing_js::event(0, value, type, number);
 }
 
 // What a device reports when it is opened: its axes at `x` and `y`, no

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tests/e2e/menu_picture.h"
+#include "tests/e2e/pipe_joystick.h"
 #include "tests/e2e/sandbox.h"
 #include "tests/screenreaders/hearing.h"
 #include "tests/screenreaders/screen_reader.h"
@@ -218,53 +219,6 @@ TEST_P(ScreenReader, SearchAndHelpSpeakTheirTextsWholeOnceInOrder) {
   EXPECT_TRUE(quits(session));
 }
 
-// A named pipe in place of the joystick device, speaking its events (the
-// kernel's struct js_event): at rest at first, then button clicks.
-class PipeJoystick {
- public:
-  explicit PipeJoystick(const std::filesystem::path& path) {
-    if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
-    // Read and write, so that opening waits for no reader.
-    fd_ = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) throw std::runtime_error("cannot open the joystick pipe");
-    std::string events;
-    for (std::uint8_t axis : {0, 1}) events += event(0, 0x82, axis);
-    for (std::uint8_t button : {0, 1}) events += event(0, 0x81, button);
-    send(events);
-  }
-  ~PipeJoystick() { close(fd_); }
-  PipeJoystick(const PipeJoystick&) = delete;
-  PipeJoystick& operator=(const PipeJoystick&) = delete;
-
-  // Down, and up again 200 ms later by the device's clock.
-  void click(int button) {
-    const auto number = static_cast<std::uint8_t>(button - 1);
-    std::string events = event(1, 0x01, number);
-    timeMs_ += 200;
-    send(events + event(0, 0x01, number));
-  }
-
- private:
-  std::string event(std::int16_t value, std::uint8_t type, std::uint8_t number) {
-    struct {
-      std::uint32_t time;
-      std::int16_t value;
-      std::uint8_t type;
-      std::uint8_t number;
-    } e{timeMs_, value, type, number};
-    static_assert(sizeof e == 8);
-    timeMs_ += 10;
-    return std::string(reinterpret_cast<const char*>(&e), sizeof e);
-  }
-  void send(const std::string& events) {
-    if (write(fd_, events.data(), events.size()) != static_cast<ssize_t>(events.size()))
-      throw std::runtime_error("cannot write joystick events");
-  }
-
-  int fd_ = -1;
-  std::uint32_t timeMs_ = 1000;
-};
-
 // A player that says nothing, as "play -q" does, and logs what it played:
 // the words of a chatty one would be heard between the menu's.
 std::filesystem::path addQuietPlayer(const e2e::Sandbox& box) {
@@ -282,7 +236,8 @@ TEST_P(ScreenReader, PlayingAndTheJoystickButtonsSpeakTheEntryFirstAndOnce) {
   addSounds(box);
   const auto played = addQuietPlayer(box);
   const auto device = box.sounds().parent_path() / "js0";
-  PipeJoystick stick(device);
+  e2e::PipeJoystick stick(device);
+  stick.atRest();
   ScreenReaderSession session(GetParam(), box, {{"SOUNDMENU_JOYSTICK", device.string()}});
 
   walk(session,
