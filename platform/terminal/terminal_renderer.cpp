@@ -97,6 +97,21 @@ void TerminalRenderer::present(const Screen& screen, std::string& out) {
   placeCursor(screen, false, out);
 }
 
+// The last part of a paced frame: every other change, after a gap where a
+// field was cleared. A field that showed nothing (the first frame) needs no
+// gap: the text is new to a comparing reader however it arrives, and first
+// in the stream. An empty first part (nothing to clear) is dropped.
+std::vector<FramePart> TerminalRenderer::withTheRest(const Screen& screen, bool cleared,
+                                                     std::vector<FramePart> parts) {
+  FramePart rest{"", cleared ? kAnnouncementGapMs : 0};
+  drawChanges(screen, rest.bytes);
+  changesSeen_ = screen.changeCount();
+  placeCursor(screen, false, rest.bytes);
+  if (!rest.bytes.empty()) parts.push_back(std::move(rest));
+  if (parts[0].bytes.empty()) parts.erase(parts.begin());
+  return parts;
+}
+
 std::vector<FramePart> TerminalRenderer::presentPaced(const Screen& screen) {
   std::vector<FramePart> parts(1);
   if (tooSmall() || !valid_ || screen.clearCount() != clearsSeen_) {
@@ -130,15 +145,7 @@ std::vector<FramePart> TerminalRenderer::presentPaced(const Screen& screen) {
   placeCursor(screen, true, text.bytes);
   parts.push_back(std::move(text));
 
-  // A field that showed nothing (the first frame) needs no gap: the text is
-  // new to a comparing reader however it arrives, and first in the stream.
-  FramePart rest{"", cleared ? kAnnouncementGapMs : 0};
-  drawChanges(screen, rest.bytes);
-  changesSeen_ = screen.changeCount();
-  placeCursor(screen, false, rest.bytes);
-  if (!rest.bytes.empty()) parts.push_back(std::move(rest));
-  if (parts[0].bytes.empty()) parts.erase(parts.begin());
-  return parts;
+  return withTheRest(screen, cleared, std::move(parts));
 }
 
 // A frame without console text that changes the cursor's row and others
@@ -169,13 +176,7 @@ std::vector<FramePart> TerminalRenderer::cursorRowFirst(const Screen& screen) {
   drawRow(screen, row, text.bytes);
   placeCursor(screen, true, text.bytes);
   parts.push_back(std::move(text));
-  FramePart rest{"", cleared ? kAnnouncementGapMs : 0};
-  drawChanges(screen, rest.bytes);
-  changesSeen_ = screen.changeCount();
-  placeCursor(screen, false, rest.bytes);
-  if (!rest.bytes.empty()) parts.push_back(std::move(rest));
-  if (parts[0].bytes.empty()) parts.erase(parts.begin());
-  return parts;
+  return withTheRest(screen, cleared, std::move(parts));
 }
 
 // --- console writes -------------------------------------------------------------

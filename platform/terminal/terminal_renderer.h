@@ -105,6 +105,8 @@ class TerminalRenderer {
   bool clearField(const Screen& screen, int row, int from, int to,
                   std::string& out);
   std::vector<FramePart> cursorRowFirst(const Screen& screen);
+  std::vector<FramePart> withTheRest(const Screen& screen, bool cleared,
+                                     std::vector<FramePart> parts);
 
   // --- changes: the list's shift, then the rows (terminal_renderer_rows) --
   // Every difference from the model, between a saved and restored cursor
