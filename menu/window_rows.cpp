@@ -96,25 +96,6 @@ std::string_view displayedName(const std::string& entry) {
   return dropLastCharacters(entry, 4);
 }
 
-std::string_view firstCells(std::string_view text, int cells, int& counted) {
-  std::size_t kept = 0;
-  bool base = false;
-  counted = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    int width = cellWidth(decodeUtf8(text, i));
-    if (width == 0 && base) {
-      kept = i;  // a mark goes with the character before it
-      continue;
-    }
-    if (width == 0) width = 1;  // shown on a blank of its own
-    if (counted + width > cells) break;
-    counted += width;
-    kept = i;
-    base = true;
-  }
-  return text.substr(0, kept);
-}
-
 std::string_view shownName(const std::string& entry) {
   int cells = 0;
   return firstCells(displayedName(entry), kRowCells, cells);

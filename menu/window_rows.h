@@ -22,12 +22,6 @@ inline constexpr int kRowCells = kColumns - kNameColumn + 1;
 /// ".zok").
 std::string_view displayedName(const std::string& entry);
 
-/// The longest start of `text` that fills at most `cells` cells as the
-/// screen shows UTF-8: a wide character takes two cells and is never split,
-/// a combining mark stays with the character before it. `counted` receives
-/// the number of cells kept.
-std::string_view firstCells(std::string_view text, int cells, int& counted);
-
 /// The displayed name as the window shows it: cut to the cells from column
 /// 10 to 80.
 std::string_view shownName(const std::string& entry);

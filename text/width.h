@@ -18,4 +18,10 @@ int cellWidth(char32_t ch);
 /// takes a cell of its own, as the screen shows it on a blank.
 int textCells(std::string_view text);
 
+/// The longest start of `text` that fills at most `cells` cells as the
+/// screen shows UTF-8: a wide character takes two cells and is never split,
+/// a combining mark stays with the character before it. `counted` receives
+/// the number of cells kept.
+std::string_view firstCells(std::string_view text, int cells, int& counted);
+
 }  // namespace soundmenu

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/terminal/posix_io.h"
+#include "text/width.h"
 
 namespace soundmenu {
 
@@ -421,13 +422,9 @@ bool TerminalPlatform::takeJoystickArrival() {
 
 void TerminalPlatform::showNotice(std::string_view line) {
   // One row's width less the last cell, so that nothing wraps or scrolls.
-  std::string fitted;
   int cells = 0;
-  for (const char c : printable(line)) {
-    const bool continuation = (static_cast<unsigned char>(c) & 0xc0) == 0x80;
-    if (!continuation && ++cells > kColumns - 1) break;
-    fitted += c;
-  }
+  const std::string shown = printable(line);
+  std::string fitted(firstCells(shown, kColumns - 1, cells));
   fitted.append(static_cast<std::size_t>(std::max(0, kColumns - 1 - cells)), ' ');
   const Position screenCursor = screen_.screenCursor();
   const Position hardwareCursor = screen_.hardwareCursor();
