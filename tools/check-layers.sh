@@ -23,6 +23,19 @@ declare -A also_for_file=(
   [app/main.cpp]="platform/terminal"
 )
 
+# The folder an include reaches, as the compiler finds it: beside the
+# including file first (so "../app/program.h" climbs out of its folder),
+# then from the include roots, which are the source root's folders.
+included_folder() {
+  local root="$1" folder="$2" included="$3" beside
+  beside="$(realpath -m --relative-to="$root" "$root/$folder/$included")"
+  if [[ "$included" == *..* || -e "$root/$beside" ]]; then
+    dirname "$beside"
+  else
+    dirname "$included"
+  fi
+}
+
 status=0
 for folder in "${!may_include[@]}"; do
   [ -d "$root/$folder" ] || continue
@@ -31,7 +44,7 @@ for folder in "${!may_include[@]}"; do
     relative="${file#"$root"/}"
     allowed=" ${may_include[$folder]} ${also_for_file[$relative]:-} "
     while IFS= read -r included; do
-      target="$(dirname "$included")"
+      target="$(included_folder "$root" "$folder" "$included")"
       [ -n "${may_include[$target]+known}" ] || continue  # not one of ours
       if [[ "$allowed" != *" $target "* ]]; then
         echo "$relative includes \"$included\": $target is not below $folder" >&2
