@@ -204,6 +204,10 @@ TEST_F(Interpreter, WordsReachTheProgramExactlyAsArguments) {
       {"  play   a.wav\tb.wav  ", {"play", "a.wav", "b.wav"}},
       {"play \"\"", {"play", ""}},
       {"play a\"b c\"d", {"play", "ab cd"}},
+      // A redirection without blanks ends the word before it and its name,
+      // and the line's words go on after the name.
+      {"play>nul a.wav", {"play", "a.wav"}},
+      {"play a.wav>nul b.wav", {"play", "a.wav", "b.wav"}},
   };
   for (const ArgvCase& c : cases) {
     VirtualPlatform fresh;

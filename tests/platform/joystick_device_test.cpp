@@ -135,16 +135,19 @@ TEST(JoystickDevice, DeviceThatGoesAwayReadsAsAtRestAndReleasesItsButtons) {
   js.restsAt(js.axis(0), js.axis(1));  // the calibration: 128 and 64
   EXPECT_FALSE(js.takeArrival()) << "there from the start: no second calibration";
   js.traps().setTrap(1, true, 0);
-  dev.write(event(10, 32767, 0x02, 0) + event(10, 32767, 0x02, 1) + event(10, 1, 0x01, 0));
+  js.traps().setTrap(2, true, 0);
+  dev.write(event(10, 32767, 0x02, 0) + event(10, 32767, 0x02, 1) +
+            event(10, 1, 0x01, 0) + event(10, 1, 0x01, 1));
   js.pump(0.5 * T);
   EXPECT_EQ(js.axis(0), 255);
-  EXPECT_EQ(js.traps().takeCaught(1.0 * T), 1u);
+  EXPECT_EQ(js.traps().takeCaught(1.0 * T), 3u);  // both held down
   dev.closeWriter();  // the end of the device, as when it is unplugged
   js.pump(1.5 * T);
   EXPECT_EQ(js.fd(), -1);
   EXPECT_EQ(js.axis(0), 128);
   EXPECT_EQ(js.axis(1), 64);
   EXPECT_FALSE(js.traps().buttonDown(1));
+  EXPECT_FALSE(js.traps().buttonDown(2));
   EXPECT_EQ(js.traps().takeCaught(10 * T), 0u);
   EXPECT_FALSE(js.traps().nextSampleTime(10 * T).has_value());
   js.pump(11 * T);  // and stays gone
