@@ -1,5 +1,7 @@
-# The everyday commands. Each one installs what is missing first (that step
-# needs root or sudo only when something is missing).
+# The everyday commands. Each one installs the packages it needs that are
+# missing first (tools/install-deps.sh; that step needs root or sudo only
+# when something is missing): make demo the demo's, make install the
+# build's, the others the tests'.
 #   make demo     build the program and start it in a directory of demo sounds
 #   make test     build with the sanitizers and run every test
 #   make bench    build and run the benchmarks
@@ -24,28 +26,34 @@ RELEASE_DIR := build/release
 PACKAGE_DIR := build/package
 DEMO_DIR := demo
 
-.PHONY: all deps test unit-tests memcheck fuzz release demo bench procbench install deb clean
+.PHONY: all deps deps-build deps-demo deps-tests test unit-tests memcheck fuzz \
+  release demo bench procbench install deb clean
+
+# A dry run: make -n demo INSTALL_DEPS='tools/install-deps.sh --dry-run'
+INSTALL_DEPS ?= tools/install-deps.sh
 
 all: release
 
-deps:
-	tools/install-deps.sh
+deps: deps-tests
+
+deps-build deps-demo deps-tests: deps-%:
+	$(INSTALL_DEPS) $*
 
 # The fuzz targets run first, so that ctest's summary closes the output.
-test: deps
+test: deps-tests
 	$(MAKE) fuzz FUZZ_SECONDS=$(CI_FUZZ_SECONDS)
 	$(MAKE) memcheck
 	$(MAKE) unit-tests
 
 # A long run's memory, without the sanitizers: held bytes must not grow,
 # and valgrind must find no leak or bad access.
-memcheck: deps
+memcheck: deps-tests
 	cmake -S . -B $(MEMCHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DSOUNDMENU_TESTS=ON -DSOUNDMENU_SANITIZERS=OFF
 	cmake --build $(MEMCHECK_DIR) --target soak_memory
 	ctest --test-dir $(MEMCHECK_DIR) -R '^soak_memory' --output-on-failure --timeout $(TEST_TIMEOUT)
 
-unit-tests: deps
+unit-tests: deps-tests
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DSOUNDMENU_TESTS=ON -DSOUNDMENU_SANITIZERS=ON
 	cmake --build $(TEST_DIR)
@@ -53,27 +61,36 @@ unit-tests: deps
 
 # The fuzz targets need clang's libFuzzer; `make test` runs each briefly so
 # that a finding, once made, stays found.
-fuzz: deps
+fuzz: deps-tests
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSOUNDMENU_FUZZ=ON -DSOUNDMENU_TESTS=OFF
 	cmake --build $(FUZZ_DIR) --target $(FUZZERS)
 	tools/run-fuzzers.sh $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS) $(FUZZERS)
 
-# One release tree serves the demo, the benchmarks and the install.
-release: deps
+# One release tree serves the demo, the benchmarks and the install. It
+# builds the benchmarks once make bench or procbench has asked for them, so
+# that the demo needs none of their packages. The targets that need more
+# than the build's packages install theirs first, then make the release
+# (one after the other, so that two installs never run at once).
+release: deps-build
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DSOUNDMENU_TESTS=OFF -DSOUNDMENU_SANITIZERS=OFF -DSOUNDMENU_BENCH=ON
+	  -DSOUNDMENU_TESTS=OFF -DSOUNDMENU_SANITIZERS=OFF
 	cmake --build $(RELEASE_DIR) --target soundmenu
 
-demo: release
+demo: deps-demo
+	$(MAKE) --no-print-directory release
 	tools/make-demo.sh $(DEMO_DIR)
 	cd $(DEMO_DIR) && ../$(RELEASE_DIR)/app/soundmenu
 
-bench: release
+bench: deps-tests
+	$(MAKE) --no-print-directory release
+	cmake -S . -B $(RELEASE_DIR) -DSOUNDMENU_BENCH=ON
 	cmake --build $(RELEASE_DIR) --target soundmenu_bench
 	$(RELEASE_DIR)/bench/soundmenu_bench
 
-procbench: release
+procbench: deps-tests
+	$(MAKE) --no-print-directory release
+	cmake -S . -B $(RELEASE_DIR) -DSOUNDMENU_BENCH=ON
 	cmake --build $(RELEASE_DIR) --target soundmenu_process_bench
 	$(RELEASE_DIR)/bench/soundmenu_process_bench
 
@@ -82,7 +99,7 @@ install: release
 	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
 
 # A release tree of its own, so that no sanitizer or test build is packaged.
-deb: deps
+deb: deps-tests
 	deb="$$(tools/build-deb.sh . $(PACKAGE_DIR))" && lintian --fail-on error "$$deb" && echo "$$deb"
 
 clean:

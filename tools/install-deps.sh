@@ -1,15 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need.
+# Installs the Debian packages one purpose needs, and only those:
+#   tools/install-deps.sh [--dry-run] [build|demo|tests]
+#   build   compile the program: compiler, CMake, Ninja, ncurses, the
+#           speech client's headers
+#   demo    the build's, and sox (the demo's sounds and its first player)
+#   tests   the demo's, and everything make test, CI, the benchmarks and
+#           make deb use (the default)
 # A machine that has them all installs nothing and needs no root.
+# --dry-run names what would be installed and installs nothing.
 set -euo pipefail
 
-packages=(
+usage() {
+  echo "usage: $0 [--dry-run] [build|demo|tests]" >&2
+  exit 2
+}
+
+build_packages=(
   cmake ninja-build g++ make pkg-config
-  libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+  libncurses-dev
+  libspeechd-dev  # speech through speech-dispatcher (loaded at run time)
+)
+
+demo_packages=(
   sox  # the "play" player and the demo's sound generator
+)
+
+# Others add what their tests need here.
+tests_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
   clang libclang-rt-14-dev  # the fuzz targets (libFuzzer)
   valgrind  # the memory check of the long run
-  libspeechd-dev  # speech through speech-dispatcher
   speech-dispatcher speech-dispatcher-audio-plugins  # the speech tests' own service (libao, null driver)
   espeak-ng  # the service's usual voice
   dpkg-dev file lintian man-db  # make deb and its test: shlibdeps, lintian, man -l
@@ -19,6 +39,28 @@ packages=(
   fenrir yasr python3
 )
 
+dry_run=false
+purpose=tests
+case $# in
+  0) ;;
+  1 | 2)
+    if [ "$1" = --dry-run ]; then
+      dry_run=true
+      shift
+    fi
+    [ $# -le 1 ] || usage
+    [ $# -eq 0 ] || purpose=$1
+    ;;
+  *) usage ;;
+esac
+
+case $purpose in
+  build) packages=("${build_packages[@]}") ;;
+  demo) packages=("${build_packages[@]}" "${demo_packages[@]}") ;;
+  tests) packages=("${build_packages[@]}" "${demo_packages[@]}" "${tests_packages[@]}") ;;
+  *) usage ;;
+esac
+
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg -s "$package" >/dev/null 2>&1; then
@@ -27,6 +69,11 @@ for package in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if $dry_run; then
+  echo "install-deps: would install ${missing[*]}"
   exit 0
 fi
 
