@@ -1,7 +1,9 @@
 #include "platform/terminal/joystick_device.h"
 
 #include <fcntl.h>
+#include <linux/joystick.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,16 @@ constexpr int kWatchReadsPerPump = 4;
 constexpr std::uint32_t kReplaced = IN_CREATE | IN_MOVED_TO;
 constexpr std::uint32_t kWatched = kReplaced | IN_ATTRIB;
 
+// A joystick device tells its driver version and its axes and buttons;
+// another character device (/dev/urandom, a terminal) does not, and what it
+// gives would only read as random moves and presses.
+bool answersAsJoystick(int fd) {
+  std::uint32_t version = 0;
+  std::uint8_t axes = 0, buttons = 0;
+  return ::ioctl(fd, JSIOCGVERSION, &version) == 0 && ::ioctl(fd, JSIOCGAXES, &axes) == 0 &&
+         ::ioctl(fd, JSIOCGBUTTONS, &buttons) == 0;
+}
+
 }  // namespace
 
 JoystickDevice::JoystickDevice(std::string path) : path_(std::move(path)) {
@@ -42,7 +54,16 @@ void JoystickDevice::open() {
   fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) return;
   struct stat st {};
-  regularFile_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  const bool known = ::fstat(fd_, &st) == 0;
+  regularFile_ = known && S_ISREG(st.st_mode);
+  // A pipe or a file of events (an input bridge, a test) has no driver to
+  // ask; a character device must answer as a joystick.
+  if (known && S_ISCHR(st.st_mode) && !answersAsJoystick(fd_)) {
+    ::close(fd_);
+    fd_ = -1;
+    drop();
+    return;
+  }
   decoder_ = JoystickDecoder{};
   gaveEvents_ = false;
   // Axes the device does not report stay at rest.
@@ -64,7 +85,8 @@ void JoystickDevice::watchDirectory() {
 
 int JoystickDevice::axis(int index) const {
   assert((index == 0 || index == 1) && "joystick A has axes 0 and 1");
-  return arrival_ ? rest_[index] : axes_[index];
+  // A device dropped as no joystick reads as at rest, whenever it went.
+  return arrival_ || dropped_ ? rest_[index] : axes_[index];
 }
 
 void JoystickDevice::restsAt(int x, int y) {
@@ -142,11 +164,15 @@ void JoystickDevice::pump(double now) {
   }
   if (decoder_.validRecords() == 0 && decoder_.records() >= kRecordsBeforeAnyEvent) {
     close(now, true);
-    dropped_ = true;
-    notice_ = "soundmenu: " + path_ + " gives no joystick events, so it is not used";
+    drop();
     return;
   }
   if (end != End::Waiting) close(now, end == End::Gone);
+}
+
+void JoystickDevice::drop() {
+  dropped_ = true;
+  notice_ = "soundmenu: " + path_ + " gives no joystick events, so it is not used";
 }
 
 void JoystickDevice::apply(const JoystickEvent& event, double at) {

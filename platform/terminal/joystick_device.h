@@ -13,8 +13,10 @@
 //    reads as the old rest position until the program has taken the arrival
 //    (takeArrival) and calibrated again, which takes its first state as the
 //    rest;
-//  - no joystick at all (a file of zeros, say): dropped once it has given a
-//    number of records without a single joystick event, with one notice.
+//  - no joystick at all: a character device that does not answer the
+//    joystick driver's questions (/dev/urandom, a terminal) is dropped at
+//    once, and a pipe or a file (of zeros, say) once it has given a number
+//    of records without a single joystick event, either with one notice.
 //
 // Each pump reads a bounded number of bytes, so a device that floods costs
 // bounded memory and time and the keyboard is still served.
@@ -75,6 +77,8 @@ class JoystickDevice {
   // Reads what waits, up to kBytesPerPump.
   End readWaiting(std::string& bytes);
   void apply(const JoystickEvent& event, double at);
+  // No joystick: opened again only when something new is put at the name.
+  void drop();
   // `atRest`: the device has gone, so its axes read as the rest position.
   void close(double now, bool atRest);
 

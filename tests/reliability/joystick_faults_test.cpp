@@ -7,6 +7,7 @@
 // in as one appears: made under another name with its state written, then
 // moved into place.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -123,6 +124,23 @@ std::size_t occurrences(const std::string& text, std::string_view what) {
   return count;
 }
 
+// A pseudo-terminal held open by the test, whose terminal end the program
+// is given as its joystick.
+class SparePty {
+ public:
+  SparePty() : master_(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+      throw std::runtime_error("cannot make a pseudo-terminal");
+  }
+  ~SparePty() { ::close(master_); }
+  SparePty(const SparePty&) = delete;
+  SparePty& operator=(const SparePty&) = delete;
+  fs::path terminalPath() const { return ::ptsname(master_); }
+
+ private:
+  int master_;
+};
+
 PtyOptions withJoystick(const Sandbox& box, const fs::path& device) {
   PtyOptions options = box.program();
   options.environment.push_back({"SOUNDMENU_JOYSTICK", device.string()});
@@ -132,13 +150,16 @@ PtyOptions withJoystick(const Sandbox& box, const fs::path& device) {
 
 TEST(JoystickFloods, CostBoundedMemoryAndTheKeysAreStillServed) {
   ASSERT_FALSE(e2e::programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
-  enum class Source { DevZero, Zeros, RealEvents };
+  enum class Source { DevZero, DevUrandom, Terminal, Zeros, RealEvents };
   const struct {
     const char* name;
     Source source;
     bool dropped;  // with one line on the bottom row that says so
   } cases[] = {
       {"/dev/zero", Source::DevZero, true},
+      // Random records read as moves and presses: it would choose files.
+      {"/dev/urandom", Source::DevUrandom, true},
+      {"a terminal", Source::Terminal, true},
       {"a pipe fed by cat /dev/zero", Source::Zeros, true},
       {"a pipe flooded with real events at rest", Source::RealEvents, false},
   };
@@ -149,8 +170,11 @@ TEST(JoystickFloods, CostBoundedMemoryAndTheKeysAreStillServed) {
     box.write("tarnevol.cfg", "play\r\n");
     PipeDevice pipe(rootOf(box) / "js0");
     std::optional<Flooder> flood;
-    fs::path device = "/dev/zero";
-    if (c.source != Source::DevZero) {
+    fs::path device = c.source == Source::DevUrandom ? "/dev/urandom" : "/dev/zero";
+    SparePty spare;
+    if (c.source == Source::Terminal) {
+      device = spare.terminalPath();
+    } else if (c.source == Source::Zeros || c.source == Source::RealEvents) {
       pipe.plugIn("");
       device = pipe.path();
       flood.emplace(device, c.source == Source::Zeros
