@@ -37,6 +37,15 @@ tests_packages=(
   # dependencies bring pyte for its pty screen driver; it needs none of the
   # packages it recommends) and yasr; python3 runs their stand-in synthesizer.
   fenrir yasr python3
+  # Orca reads GNOME Terminal on a private headless desktop: the X server and
+  # its tools, a window manager for the focus, the AT-SPI bus, keys typed
+  # through xdotool, and dconf, where GNOME Terminal finds its F1 given to
+  # the program.
+  orca python3-pyatspi gnome-terminal xvfb x11-utils openbox xdotool at-spi2-core
+  dbus-daemon dbus-bin libglib2.0-bin dconf-gsettings-backend dconf-service
+  # BRLTTY on the same desktop, with its AT-SPI screen driver; a test plays
+  # its virtual braille display.
+  brltty brltty-x11
 )
 
 dry_run=false

@@ -3,10 +3,12 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace soundmenu::readers {
 
@@ -98,9 +100,37 @@ std::string procFile(pid_t pid, const char* name) {
   return text.str();
 }
 
+// The X keys a user presses for the bytes a Linux console sends.
+std::string xKeys(std::string_view bytes) {
+  static const std::vector<std::pair<std::string_view, const char*>> kKeys = {
+      {console::kEnter, "Return"},     {console::kEsc, "Escape"},
+      {console::kTab, "Tab"},          {console::kBackspace, "BackSpace"},
+      {console::kUp, "Up"},            {console::kDown, "Down"},
+      {console::kRight, "Right"},      {console::kLeft, "Left"},
+      {console::kHome, "Home"},        {console::kEnd, "End"},
+      {console::kPageUp, "Prior"},     {console::kPageDown, "Next"},
+      {console::kKeypad5, "KP_Begin"}, {console::kF1, "F1"},
+      {console::kF2, "F2"},            {console::kF3, "F3"},
+      {" ", "space"},                  {"`", "grave"},
+      {"\\", "backslash"},            {"-", "minus"},
+      {".", "period"}};
+  for (const auto& [sent, key] : kKeys)
+    if (bytes == sent) return key;
+  if (bytes.size() == 1 && std::isalnum(static_cast<unsigned char>(bytes[0])))
+    return std::string(bytes);
+  throw std::invalid_argument("no X key for the bytes \"" + std::string(bytes) + "\"");
+}
+
 }  // namespace
 
-std::string readerName(Reader reader) { return reader == Reader::Fenrir ? "fenrir" : "yasr"; }
+std::string readerName(Reader reader) {
+  switch (reader) {
+    case Reader::Fenrir: return "fenrir";
+    case Reader::Yasr: return "yasr";
+    case Reader::Orca: return "orca";
+  }
+  return "?";
+}
 
 double ScreenReaderSession::now() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
@@ -122,6 +152,17 @@ ScreenReaderSession::ScreenReaderSession(
   const auto launcher = dir / "launch";
   writeLauncher(launcher, pidFile, program);
 
+  if (reader == Reader::Orca) {
+    const double from = now();
+    desktop_ = std::make_unique<Desktop>(dir / "desktop", launcher,
+                                         std::vector<std::string>{"orca", synthesizer().string(),
+                                                                  log_.string()});
+    if (!waitFor([&] { return static_cast<bool>(std::ifstream(pidFile) >> program_); }))
+      throw std::runtime_error("GNOME Terminal did not start the program; see " +
+                               desktop_->logs().string());
+    heardAtStart_ = listen(from);
+    return;
+  }
   harness::PtyOptions options;
   options.term = "linux";
   options.workingDirectory = dir;
@@ -148,6 +189,41 @@ ScreenReaderSession::~ScreenReaderSession() {
   // and is ended with it; make sure, if it is still this program.
   if (program_ > 0 && procFile(program_, "comm").rfind("soundmenu", 0) == 0)
     kill(program_, SIGKILL);
+  desktop_.reset();
+}
+
+void ScreenReaderSession::send(std::string_view bytes) {
+  if (terminal_)
+    terminal_->send(bytes);
+  else
+    desktop_->key(xKeys(bytes));
+}
+
+bool ScreenReaderSession::waitFor(const std::function<bool()>& done) {
+  if (terminal_)
+    return terminal_->waitFor([&](const harness::PtyTerminal&) { return done(); }, kDeadline);
+  const auto until = std::chrono::steady_clock::now() + kDeadline;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+std::string ScreenReaderSession::describePicture() {
+  return terminal_ ? terminal_->dump() : "(logs in " + desktop_->logs().string() + ")\n";
+}
+
+::testing::AssertionResult ScreenReaderSession::quits() {
+  press(console::kHome);
+  send(console::kEnter);
+  const bool ended = terminal_ ? terminal_->waitForExit()
+                               : waitFor([&] { return procFile(program_, "stat").empty(); });
+  if (!ended)
+    return ::testing::AssertionFailure() << readerName(reader_)
+                                         << ": the program did not end on Exit\n"
+                                         << describePicture();
+  return ::testing::AssertionSuccess();
 }
 
 Heard ScreenReaderSession::press(std::string_view bytes) {
@@ -157,7 +233,7 @@ Heard ScreenReaderSession::press(std::string_view bytes) {
     listen(from);
   }
   const double from = now();
-  terminal_->send(bytes);
+  send(bytes);
   return listen(from);
 }
 
@@ -181,7 +257,7 @@ bool ScreenReaderSession::programIdle() {
 Heard ScreenReaderSession::listen(double from) {
   double idleSince = 0;
   SpeechLog log;
-  const bool quiet = terminal_->waitFor([&](const harness::PtyTerminal&) {
+  const bool quiet = waitFor([&] {
     const double t = now();
     if (!programIdle()) {
       idleSince = 0;
@@ -192,14 +268,14 @@ Heard ScreenReaderSession::listen(double from) {
     if (log.speaking()) return false;
     const double quietFrom = std::max({log.lastEvent, idleSince, from + kKeySpacing - kSilence});
     return t - quietFrom >= kSilence;
-  }, kDeadline);
+  });
   log = readSpeechLog(log_);
   Heard heard;
   for (const Utterance& u : log.utterances)
     if (u.start >= from) heard.utterances.push_back(u);
   if (!quiet)
     ADD_FAILURE() << readerName(reader_) << ": the program or the speech did not settle\n"
-                  << heard.describe() << terminal_->dump();
+                  << heard.describe() << describePicture();
   return heard;
 }
 

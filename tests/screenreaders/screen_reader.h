@@ -7,15 +7,22 @@
 // stand-in synthesizer (synthesizer.py), which logs every utterance.
 // Keys are the bytes a Linux console sends.
 //
+// Orca reads GNOME Terminal on a private headless desktop (desktop.h)
+// instead, through AT-SPI, and speaks through a speech-dispatcher of its own
+// whose generic module runs the same synthesizer; its keys are X keys, the
+// ones a user presses for those bytes, and it has no picture of its own here.
+//
 // Readers at their stock settings, but for what running headless needs:
 // fenrir with its pty screen and keyboard drivers and its generic speech
 // command, no sound icons and no remote socket; yasr with its emacspeak
-// server synthesizer.
+// server synthesizer; Orca with its braille off (no display is there) and
+// GNOME Terminal's F1 left to the program.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,13 +30,16 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/harness/pty_terminal.h"
 #include "tests/e2e/sandbox.h"
+#include "tests/screenreaders/desktop.h"
 #include "tests/screenreaders/hearing.h"
 
 namespace soundmenu::readers {
 
-enum class Reader { Fenrir, Yasr };
+enum class Reader { Fenrir, Yasr, Orca };
 
 std::string readerName(Reader reader);
 
@@ -80,20 +90,29 @@ class ScreenReaderSession {
     return listen(from);
   }
 
-  // The picture the reader passed on.
-  harness::PtyTerminal& terminal() { return *terminal_; }
+  // The picture the reader passed on; none under Orca.
+  harness::PtyTerminal* picture() { return terminal_.get(); }
+  // Home, then Enter on Exit without listening: true once the program and
+  // the reader's terminal have ended.
+  ::testing::AssertionResult quits();
   Reader reader() const { return reader_; }
 
   static double now();
 
  private:
   Heard listen(double from);
+  // Polls `done` (pumping the terminal's output, if there is one) until it
+  // holds or the deadline passes.
+  bool waitFor(const std::function<bool()>& done);
+  void send(std::string_view bytes);
+  std::string describePicture();
   // The program has slept, without waking, longer than the pacing pause.
   bool programIdle();
 
   Reader reader_;
   std::filesystem::path log_;
   std::unique_ptr<harness::PtyTerminal> terminal_;
+  std::unique_ptr<Desktop> desktop_;
   pid_t program_ = -1;
   // The program's sleeps when last looked at, and since when unchanged.
   long lastSleeps_ = -1;

@@ -14,7 +14,8 @@ line per event:
 Line breaks in a text are written as "\\n".
 
     synthesizer.py command LOG RATE TEXT   one utterance, as a reader's
-        generic speech command runs it; SIGTERM cuts it short
+        generic speech command runs it; SIGTERM or any other end before
+        its time cuts it short
     synthesizer.py emacspeak LOG           a speech server that reads the
         emacspeak protocol on its standard input: "q {text}" queues,
         "d" speaks the queue, "s" stops, "tts_say {text}" says at once,
@@ -49,17 +50,37 @@ class Log:
         os.write(self.fd, (line + '\n').encode('utf-8', 'replace'))
 
 
+def watch_for_kill(log, ident):
+    """A reader may end the synthesizer with a signal it cannot catch
+    (speech-dispatcher kills its generic module's command): a watcher in a
+    session of its own logs the cut when the utterance's process is gone
+    without having said that it ended."""
+    read_end, write_end = os.pipe()
+    if os.fork() == 0:
+        os.close(write_end)
+        os.setsid()
+        if os.fork() == 0:
+            if not os.read(read_end, 1):
+                log.write(ident, 'cut')
+        os._exit(0)
+    os.close(read_end)
+    os.wait()
+    return write_end
+
+
 def one_utterance(log, rate, text):
     ident = 'p%d' % os.getpid()
+    watcher = watch_for_kill(log, ident)
 
-    def cut(*_):
-        log.write(ident, 'cut')
+    def finish(event):
+        log.write(ident, event)
+        os.write(watcher, b'x')
         os._exit(0)
 
-    signal.signal(signal.SIGTERM, cut)
+    signal.signal(signal.SIGTERM, lambda *_: finish('cut'))
     log.write(ident, 'say', text)
     time.sleep(duration(text, rate))
-    log.write(ident, 'end')
+    finish('end')
 
 
 def braced(argument):
