@@ -1,5 +1,6 @@
 // The program's entry: the arguments become the command line text, the
-// terminal backend is taken over for the run and given back at the end.
+// backend (the terminal, or the Windows console) is taken over for the run
+// and given back at the end. This is the one place that picks it.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,12 +8,28 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "app/program.h"
 #include "app/version.h"
+#ifdef _WIN32
+#include "platform/windows/windows_directory_lock.h"
+#include "platform/windows/windows_platform.h"
+#else
 #include "platform/terminal/posix_directory_lock.h"
 #include "platform/terminal/terminal_platform.h"
+#endif
 
 namespace {
+
+#ifdef _WIN32
+using Backend = soundmenu::WindowsPlatform;
+// The arguments as the wide command line gives them, in UTF-8.
+std::vector<std::string> arguments(int, char**) { return soundmenu::windows::arguments(); }
+#else
+using Backend = soundmenu::TerminalPlatform;
+std::vector<std::string> arguments(int argc, char** argv) { return {argv, argv + argc}; }
+#endif
 
 constexpr std::string_view kUsage =
     "Usage: soundmenu [/n]\n"
@@ -58,11 +75,11 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kVersion = "soundmenu " SOUNDMENU_VERSION "\n";
 
 // The command tail as DOS would give it: the arguments joined by blanks.
-std::string commandTail(int argc, char** argv) {
+std::string commandTail(const std::vector<std::string>& args) {
   std::string tail;
-  for (int i = 1; i < argc; ++i) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
     if (i > 1) tail += ' ';
-    tail += argv[i];
+    tail += args[i];
   }
   return tail;
 }
@@ -79,7 +96,8 @@ int print(std::string_view text, const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string_view first = argc > 1 ? argv[1] : "";
+  const std::vector<std::string> args = arguments(argc, argv);
+  const std::string_view first = args.size() > 1 ? std::string_view(args[1]) : "";
   if (first == "--help") return print(kUsage, "help text");
   if (first == "--version") return print(kVersion, "version");
   // Before anything is touched: a second copy in the same directory would
@@ -90,8 +108,8 @@ int main(int argc, char** argv) {
     return 255;
   }
   try {
-    soundmenu::TerminalPlatform platform;
-    const int status = soundmenu::runProgram(platform, commandTail(argc, argv));
+    Backend platform;
+    const int status = soundmenu::runProgram(platform, commandTail(args));
     platform.restore();
     return status;
   } catch (const std::exception& e) {

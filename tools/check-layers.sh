@@ -12,15 +12,16 @@ declare -A may_include=(
   [platform]="platform screen text"
   [platform/virtual]="platform/virtual platform screen text"
   [platform/terminal]="platform/terminal platform screen text"
+  [platform/windows]="platform/windows platform screen text"
   [core]="core platform screen text"
   [filelist]="filelist core platform screen text"
   [menu]="menu core platform screen text"
   [playback]="playback filelist menu core platform screen text"
   [app]="app playback filelist menu core platform screen text"
 )
-# The executable's entry is the one place that picks the terminal backend.
+# The executable's entry is the one place that picks the backend.
 declare -A also_for_file=(
-  [app/main.cpp]="platform/terminal"
+  [app/main.cpp]="platform/terminal platform/windows"
 )
 
 # The folder an include reaches, as the compiler finds it: beside the

@@ -1,0 +1,158 @@
+#include "platform/windows/windows_console.h"
+
+#include "platform/windows/windows_text.h"
+
+namespace soundmenu {
+
+namespace {
+
+HANDLE openConsole(const wchar_t* name) {
+  return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+COORD coord(int column, int row) {
+  return COORD{static_cast<SHORT>(column), static_cast<SHORT>(row)};
+}
+
+}  // namespace
+
+CHAR_INFO consoleCell(const Screen& screen, int row, int column) {
+  const Cell& cell = screen.cell(row, column);
+  CHAR_INFO out{};
+  out.Attributes = cell.attr;
+  const Cell& shown = cell.isContinuation() && column > 1 ? screen.cell(row, column - 1) : cell;
+  char32_t ch = shown.ch;
+  if (ch > 0xFFFF) ch = U'\uFFFD';
+  if (ch < 32) ch = U' ';
+  out.Char.UnicodeChar = static_cast<WCHAR>(ch);
+  if (cell.width == 2) out.Attributes |= COMMON_LVB_LEADING_BYTE;
+  if (cell.isContinuation()) out.Attributes |= COMMON_LVB_TRAILING_BYTE;
+  return out;
+}
+
+WindowsConsole::WindowsConsole() {
+  input_ = openConsole(L"CONIN$");
+  userBuffer_ = openConsole(L"CONOUT$");
+  if (input_ == INVALID_HANDLE_VALUE || userBuffer_ == INVALID_HANDLE_VALUE) {
+    if (input_ != INVALID_HANDLE_VALUE) CloseHandle(input_);
+    if (userBuffer_ != INVALID_HANDLE_VALUE) CloseHandle(userBuffer_);
+    input_ = userBuffer_ = INVALID_HANDLE_VALUE;
+    throw NoConsole("needs a console: there is none to open (CONIN$, CONOUT$)");
+  }
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(userBuffer_, &info))
+    userAttribute_ = static_cast<std::uint8_t>(info.wAttributes & 0xFF);
+  inputModeKnown_ = GetConsoleMode(input_, &userInputMode_);
+  makeOurBuffer();
+  // Every key as a record, Ctrl-C included; the user's quick edit (marking
+  // with the mouse) stays as it was.
+  SetConsoleMode(input_, ENABLE_EXTENDED_FLAGS | (userInputMode_ & ENABLE_QUICK_EDIT_MODE));
+  FlushConsoleInputBuffer(input_);
+}
+
+WindowsConsole::~WindowsConsole() {
+  restore();
+  if (buffer_ != INVALID_HANDLE_VALUE) CloseHandle(buffer_);
+  CloseHandle(userBuffer_);
+  CloseHandle(input_);
+}
+
+void WindowsConsole::makeOurBuffer() {
+  buffer_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (buffer_ == INVALID_HANDLE_VALUE)
+    throw NoConsole("cannot make a screen buffer: " + windows::errorText(GetLastError()));
+  // The window may not be larger than the buffer: shrink it first, then
+  // give both the size of the text screen.
+  SMALL_RECT tiny{0, 0, 0, 0};
+  SetConsoleWindowInfo(buffer_, TRUE, &tiny);
+  SetConsoleScreenBufferSize(buffer_, coord(kColumns, kRows));
+  SMALL_RECT window{0, 0, kColumns - 1, kRows - 1};
+  SetConsoleWindowInfo(buffer_, TRUE, &window);
+  SetConsoleTextAttribute(buffer_, userAttribute_);
+  DWORD written = 0;
+  FillConsoleOutputAttribute(buffer_, userAttribute_, kRows * kColumns, coord(0, 0), &written);
+  FillConsoleOutputCharacterW(buffer_, L' ', kRows * kColumns, coord(0, 0), &written);
+  SetConsoleActiveScreenBuffer(buffer_);
+  readBack();
+}
+
+void WindowsConsole::readBack() {
+  SMALL_RECT area{0, 0, kColumns - 1, kRows - 1};
+  if (!ReadConsoleOutputW(buffer_, shown_.data(), coord(kColumns, kRows), coord(0, 0), &area)) {
+    // Unknown: every cell differs from anything the model holds.
+    for (CHAR_INFO& c : shown_) c.Attributes = 0xFFFF;
+  }
+}
+
+void WindowsConsole::drawChanges(const Screen& screen) {
+  for (int row = 1; row <= kRows; ++row) {
+    CHAR_INFO wanted[kColumns];
+    for (int column = 1; column <= kColumns; ++column)
+      wanted[column - 1] = consoleCell(screen, row, column);
+    CHAR_INFO* shown = &shown_[static_cast<std::size_t>((row - 1) * kColumns)];
+    auto same = [&](int i) {
+      return wanted[i].Char.UnicodeChar == shown[i].Char.UnicodeChar &&
+             wanted[i].Attributes == shown[i].Attributes;
+    };
+    for (int start = 0; start < kColumns;) {
+      if (same(start)) {
+        ++start;
+        continue;
+      }
+      int end = start + 1;
+      while (end < kColumns && !same(end)) ++end;
+      // A run never ends between the halves of a wide character.
+      if (end < kColumns && (wanted[end].Attributes & COMMON_LVB_TRAILING_BYTE)) ++end;
+      SMALL_RECT area{static_cast<SHORT>(start), static_cast<SHORT>(row - 1),
+                      static_cast<SHORT>(end - 1), static_cast<SHORT>(row - 1)};
+      WriteConsoleOutputW(buffer_, wanted + start, coord(end - start, 1), coord(0, 0), &area);
+      for (int i = start; i < end; ++i) shown[i] = wanted[i];
+      start = end;
+    }
+  }
+}
+
+void WindowsConsole::writeAt(Position from, std::string_view text, std::uint8_t attribute) {
+  SetConsoleCursorPosition(buffer_, coord(from.column - 1, from.row - 1));
+  cursor_ = from;
+  SetConsoleTextAttribute(buffer_, attribute);
+  const std::wstring wide = windows::widen(text);
+  DWORD written = 0;
+  WriteConsoleW(buffer_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  cursor_ = Position{0, 0};  // moved by the text
+  readBack();
+}
+
+void WindowsConsole::placeCursor(Position at, bool visible) {
+  if (!(at == cursor_)) {
+    SetConsoleCursorPosition(buffer_, coord(at.column - 1, at.row - 1));
+    cursor_ = at;
+  }
+  if (cursorVisible_ != static_cast<int>(visible)) {
+    CONSOLE_CURSOR_INFO info{25, visible ? TRUE : FALSE};
+    SetConsoleCursorInfo(buffer_, &info);
+    cursorVisible_ = visible;
+  }
+}
+
+void WindowsConsole::bell() {
+  DWORD written = 0;
+  WriteConsoleW(buffer_, L"\a", 1, &written, nullptr);
+}
+
+void WindowsConsole::restore() {
+  if (restored_.exchange(true)) return;
+  SetConsoleActiveScreenBuffer(userBuffer_);
+  if (inputModeKnown_) SetConsoleMode(input_, userInputMode_);
+}
+
+void WindowsConsole::writeToUserBuffer(std::string_view text) {
+  const std::wstring wide = windows::widen(text);
+  DWORD written = 0;
+  WriteConsoleW(userBuffer_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
+}  // namespace soundmenu

@@ -1,0 +1,270 @@
+#include "platform/windows/windows_platform.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/windows/windows_text.h"
+
+namespace soundmenu {
+
+namespace {
+
+constexpr wchar_t kCtrlC = 3;
+// Records one pass takes from the console at most; the rest wait there.
+constexpr int kRecordsPerPass = 4096;
+
+std::atomic<WindowsConsole*> activeConsole{nullptr};
+std::atomic<HANDLE> activeStop{nullptr};
+std::atomic<bool> programRunning{false};
+
+// Runs on a thread of its own that the system starts.
+BOOL WINAPI onControl(DWORD event) {
+  if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && programRunning) {
+    if (const HANDLE stop = activeStop) SetEvent(stop);
+    return TRUE;
+  }
+  // Going: the console as the user had it. Returning FALSE lets the
+  // system end the process, and with it the job of a running player.
+  if (WindowsConsole* console = activeConsole) console->restore();
+  return FALSE;
+}
+
+double monotonicSeconds() {
+  static const double frequency = [] {
+    LARGE_INTEGER f{};
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart);
+  }();
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / frequency;
+}
+
+long monotonicMs() { return static_cast<long>(monotonicSeconds() * 1000); }
+
+bool isConsole(DWORD which) {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+// A report may name files of the directory: it is shown as text, never
+// as control characters.
+std::string printable(std::string_view text) {
+  std::string out;
+  for (const char c : text) out += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
+  return out;
+}
+
+std::vector<std::string> reportLines(std::string_view report) {
+  std::vector<std::string> lines;
+  while (!report.empty()) {
+    const std::size_t end = std::min(report.find('\n'), report.size());
+    lines.emplace_back(report.substr(0, end));
+    report.remove_prefix(std::min(end + 1, report.size()));
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> windows::arguments() {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> out;
+  for (int i = 0; wide != nullptr && i < count; ++i) out.push_back(narrow(wide[i]));
+  if (wide != nullptr) LocalFree(wide);
+  return out;
+}
+
+WindowsPlatform::WindowsPlatform()
+    : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      interpreter_(screen_, files_, *this) {
+  screen_.fill(console_.userAttribute());
+  screen_.setObserver(this);
+  activeConsole = &console_;
+  activeStop = stop_.get();
+  SetConsoleCtrlHandler(onControl, TRUE);
+  present();
+}
+
+WindowsPlatform::~WindowsPlatform() {
+  restore();
+  SetConsoleCtrlHandler(onControl, FALSE);
+  activeConsole = nullptr;
+  activeStop = nullptr;
+  screen_.setObserver(nullptr);
+}
+
+void WindowsPlatform::restore() {
+  if (restored_) return;
+  restored_ = true;
+  console_.restore();
+  if (keptReport_.empty()) return;
+  std::string out;
+  for (const std::string& line : reportLines(keptReport_)) out += printable(line) + "\r\n";
+  console_.writeToUserBuffer(out);
+}
+
+// --- screen and console -----------------------------------------------------------
+
+void WindowsPlatform::consoleWritten(const ConsoleWrite& write) {
+  const std::uint8_t attribute = write.cells.empty()
+                                     ? screen_.cell(write.from.row, write.from.column).attr
+                                     : write.cells.front().cell.attr;
+  pending_.push_back({write.from, std::string(write.text), attribute});
+  if (write.scrolls > 0) present();
+}
+
+void WindowsPlatform::present() {
+  for (const PendingWrite& write : pending_) console_.writeAt(write.from, write.text, write.attribute);
+  pending_.clear();
+  console_.drawChanges(screen_);
+  console_.placeCursor(screen_.hardwareCursor(), screen_.cursorVisible());
+}
+
+void WindowsPlatform::reportFailure(std::string_view report) {
+  keptReport_ = report;
+  screen_.writeConsole("", true);
+  for (const std::string& line : reportLines(report)) screen_.writeConsole(line, true);
+  present();
+  // Standard output that is no console (a file, a pipe) gets the report
+  // too, so that a script learns why the program failed.
+  if (!isConsole(STD_OUTPUT_HANDLE)) {
+    std::string out;
+    for (const std::string& line : reportLines(report)) out += printable(line) + "\r\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()),
+              &written, nullptr);
+  }
+}
+
+bool WindowsPlatform::consoleIsInteractive() {
+  return isConsole(STD_INPUT_HANDLE) && isConsole(STD_OUTPUT_HANDLE);
+}
+
+// --- keyboard -------------------------------------------------------------------
+
+bool WindowsPlatform::takeInput(bool forProgram) {
+  bool stop = false;
+  INPUT_RECORD records[64];
+  for (int taken = 0; taken < kRecordsPerPass;) {
+    DWORD waiting = 0;
+    if (!GetNumberOfConsoleInputEvents(console_.input(), &waiting) || waiting == 0) break;
+    DWORD n = 0;
+    if (!ReadConsoleInputW(console_.input(), records, 64, &n) || n == 0) break;
+    taken += static_cast<int>(n);
+    for (DWORD i = 0; i < n; ++i) {
+      if (records[i].EventType != KEY_EVENT) continue;
+      const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
+      if (forProgram && key.bKeyDown && key.uChar.UnicodeChar == kCtrlC) {
+        stop = true;
+        continue;
+      }
+      const std::string text = translator_.translate(key);
+      if (text.empty()) continue;
+      for (WORD r = 0; r < std::max<WORD>(1, key.wRepeatCount); ++r) keys_.push(text, monotonicMs());
+    }
+  }
+  if (keys_.takeBell()) console_.bell();
+  return stop;
+}
+
+bool WindowsPlatform::inputReady() { return takeInput(true); }
+
+std::string WindowsPlatform::readKey() {
+  present();
+  takeInput(false);
+  return keys_.take();
+}
+
+void WindowsPlatform::waitOn(double seconds) {
+  const double now = monotonicSeconds();
+  double until = seconds < 0 ? -1 : now + seconds;
+  if (const std::optional<double> look = joystick_.nextLook(now))
+    until = until < 0 ? *look : std::min(until, *look);
+  const DWORD timeout =
+      until < 0 ? INFINITE : static_cast<DWORD>(std::ceil(std::max(0.0, until - now) * 1000));
+  WaitForSingleObject(console_.input(), timeout);
+  takeInput(false);
+  joystick_.pump(monotonicSeconds());
+}
+
+void WindowsPlatform::waitForInput() {
+  present();
+  takeInput(false);
+  if (!keys_.empty()) return;
+  joystick_.pump(monotonicSeconds());
+  waitOn(-1);
+}
+
+// --- joystick ---------------------------------------------------------------------
+
+int WindowsPlatform::readAxis(int axis) {
+  joystick_.pump(monotonicSeconds());
+  return joystick_.axis(axis);
+}
+
+void WindowsPlatform::joystickRestsAt(int x, int y) { joystick_.restsAt(x, y); }
+
+bool WindowsPlatform::takeJoystickArrival() {
+  joystick_.pump(monotonicSeconds());
+  return joystick_.takeArrival();
+}
+
+void WindowsPlatform::setTrap(int button, bool on) {
+  const double t = monotonicSeconds();
+  joystick_.pump(t);
+  joystick_.traps().setTrap(button, on, t);
+}
+
+unsigned WindowsPlatform::takeCaughtPresses() {
+  const double t = monotonicSeconds();
+  joystick_.pump(t);
+  return joystick_.traps().takeCaught(t);
+}
+
+// --- clock ------------------------------------------------------------------------
+
+float WindowsPlatform::clock() {
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
+  const long hundredths =
+      (local.wHour * 3600L + local.wMinute * 60L + local.wSecond) * 100L + local.wMilliseconds / 10;
+  return static_cast<float>(hundredths / 100.0);
+}
+
+void WindowsPlatform::pauseFor(double seconds) {
+  present();
+  waitOn(std::max(0.0, seconds));
+}
+
+// --- command interpreter --------------------------------------------------------
+
+void WindowsPlatform::runCommandLine(std::string_view line) {
+  present();
+  ResetEvent(stop_.get());
+  programRunning = true;
+  struct Done {
+    ~Done() { programRunning = false; }
+  } done;
+  interpreter_.run(line);
+  present();
+}
+
+// --- files ------------------------------------------------------------------------
+
+std::unique_ptr<ReadStream> WindowsPlatform::openRead(std::string_view name) {
+  return files_.openRead(name);
+}
+
+std::unique_ptr<WriteStream> WindowsPlatform::openWrite(std::string_view name) {
+  return files_.openWrite(name);
+}
+
+void WindowsPlatform::remove(std::string_view name) { files_.remove(name); }
+
+}  // namespace soundmenu

@@ -1,0 +1,111 @@
+// The platform Windows users run: the Screen model drawn into a console
+// screen buffer of its own, keys from the console's key records, joystick
+// A through winmm, the local time of day, our own command interpreter and
+// the files of the current directory.
+//
+// Screen-path changes and console-path writes gather in the model and go
+// out when the program next reads a key, waits, or runs a command: first
+// the console writes in their order, as real output at the cursor (what a
+// screen reader follows), then the cells that still differ; a console
+// write that scrolls the screen goes out before the write returns. Waits
+// block on the console's input handle (and, while a joystick answers, wake
+// at its ticks), never spin. Keys wait in a keyboard buffer of 16, as on a
+// PC; each pass takes a bounded number of records, so a paste of any size
+// costs no memory.
+//
+// Ctrl-C is a key (the input mode makes it one). Ctrl-Break, and a close
+// of the console window, come to a control handler: while a program runs
+// they stop it, as Ctrl-C does; otherwise the console is given back and
+// the program ends, as on a terminal's SIGINT from outside.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/key_buffer.h"
+#include "platform/platform.h"
+#include "platform/windows/windows_console.h"
+#include "platform/windows/windows_files.h"
+#include "platform/windows/windows_handle.h"
+#include "platform/windows/windows_interpreter.h"
+#include "platform/windows/windows_joystick.h"
+#include "platform/windows/windows_keys.h"
+
+namespace soundmenu {
+
+class WindowsPlatform : public Platform, private ScreenObserver, private ProgramWatch {
+ public:
+  /// Takes over the console; throws NoConsole when there is none. Only one
+  /// may exist.
+  WindowsPlatform();
+  ~WindowsPlatform() override;
+  WindowsPlatform(const WindowsPlatform&) = delete;
+  WindowsPlatform& operator=(const WindowsPlatform&) = delete;
+
+  /// Gives the console back as it was; after a failure report, the report
+  /// is written again on the user's own buffer, so that it stays to be
+  /// read. Runs once; the destructor calls it too.
+  void restore();
+
+  // --- Platform ---------------------------------------------------------------
+  Screen& screen() override { return screen_; }
+  void openConsole() override {}
+  void closeConsole() override {}
+  std::string readKey() override;
+  void waitForInput() override;
+  int readAxis(int axis) override;
+  void joystickRestsAt(int x, int y) override;
+  bool takeJoystickArrival() override;
+  void setTrap(int button, bool on) override;
+  unsigned takeCaughtPresses() override;
+  float clock() override;
+  void pauseFor(double seconds) override;
+  void runCommandLine(std::string_view line) override;
+  std::unique_ptr<ReadStream> openRead(std::string_view name) override;
+  std::unique_ptr<WriteStream> openWrite(std::string_view name) override;
+  void remove(std::string_view name) override;
+  void reportFailure(std::string_view report) override;
+  bool consoleIsInteractive() override;
+
+ private:
+  // ScreenObserver
+  void consoleWritten(const ConsoleWrite& write) override;
+  // ProgramWatch
+  void* inputHandle() override { return console_.input(); }
+  bool inputReady() override;
+  void outputShown() override { present(); }
+  void* stopEvent() override { return stop_.get(); }
+
+  void present();
+  // Takes waiting key records into the keyboard buffer, a bounded number
+  // per call; with `forProgram`, Ctrl-C is taken as a stop and returned.
+  bool takeInput(bool forProgram);
+  // Blocks on the console's input for up to `seconds` (negative: as long
+  // as it takes), or until the joystick must be looked at.
+  void waitOn(double seconds);
+
+  struct PendingWrite {
+    Position from;
+    std::string text;
+    std::uint8_t attribute;
+  };
+
+  WindowsConsole console_;
+  Screen screen_;
+  WindowsKeys translator_;
+  KeyBuffer keys_;
+  WindowsJoystick joystick_;
+  WindowsFiles files_;
+  windows::Handle stop_;
+  WindowsInterpreter interpreter_;
+  std::vector<PendingWrite> pending_;
+  std::string keptReport_;
+  bool restored_ = false;
+};
+
+namespace windows {
+/// The program's arguments, from the wide command line, in UTF-8.
+std::vector<std::string> arguments();
+}  // namespace windows
+
+}  // namespace soundmenu

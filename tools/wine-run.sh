@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs a cross-built Windows program under wine, as ctest and the test
+# discovery do:   tools/wine-run.sh PROGRAM.exe [ARGUMENTS...]
+# The wine prefix belongs to the build tree that holds the program (the
+# nearest folder above it with a CMakeCache.txt; $WINEPREFIX elsewhere) and
+# is made once, on first use; its server stays up between the runs of a
+# test session, so that each run starts in a fraction of a second, and ends
+# by itself a minute after the last one (tools/wine-run.sh --stop ends it
+# at once).
+set -euo pipefail
+
+prefix_for() {
+  local dir
+  dir="$(cd "$(dirname "$1")" && pwd)"
+  while [ "$dir" != / ]; do
+    if [ -f "$dir/CMakeCache.txt" ]; then
+      echo "$dir/wine-prefix"
+      return
+    fi
+    dir="$(dirname "$dir")"
+  done
+  echo "${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/soundmenu-wine}"
+}
+
+# No window, no debugger that answers a crash with a random status, no
+# .NET or HTML engine to install, no log on standard error.
+unset DISPLAY WAYLAND_DISPLAY
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+
+if [ "${1:-}" = --stop ]; then
+  export WINEPREFIX="$(prefix_for "${2:-.}/.")"
+  [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true
+  exit 0
+fi
+
+program="$1"
+shift
+WINEPREFIX="$(prefix_for "$program")"
+export WINEPREFIX
+
+# Several tests start at once under ctest -j: one makes the prefix, the
+# others wait for it.
+if [ ! -f "$WINEPREFIX/.made" ]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.made" ]; then
+      rm -rf "$WINEPREFIX"
+      wineboot -i </dev/null >/dev/null 2>&1
+      wineserver -w
+      touch "$WINEPREFIX/.made"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+
+# Started here, before wine would start one of its own in this process's
+# terminal; a server already up says so and stays.
+wineserver -p60 2>/dev/null || true
+exec wine "$program" "$@"
