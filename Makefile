@@ -8,6 +8,10 @@
 #   make fuzz     build the fuzz targets with clang and run each a minute
 #   make install  install the program and its manual page (PREFIX=/usr/local)
 #   make deb      build the Debian package (build/package/soundmenu_*.deb)
+#   make windows  cross-build soundmenu.exe (build/windows/app) with MinGW-w64
+#   make windows-tests  the shared code's tests, cross-built, under wine
+#                 (make test runs them too, as one test of its ctest)
+#   make windows-zip    the zip a Windows user takes (build/windows/*.zip)
 #   make clean    remove the build trees and the demo directory
 
 PREFIX ?= /usr/local
@@ -24,10 +28,11 @@ FUZZ_DIR := build/fuzz
 MEMCHECK_DIR := build/memcheck
 RELEASE_DIR := build/release
 PACKAGE_DIR := build/package
+WINDOWS_DIR := build/windows
 DEMO_DIR := demo
 
 .PHONY: all deps deps-build deps-demo deps-tests test unit-tests memcheck fuzz \
-  release demo bench procbench install deb clean
+  release demo bench procbench install deb windows windows-tests windows-zip clean
 
 # A dry run: make -n demo INSTALL_DEPS='tools/install-deps.sh --dry-run'
 INSTALL_DEPS ?= tools/install-deps.sh
@@ -102,6 +107,23 @@ install: release
 deb: deps-tests
 	deb="$$(tools/build-deb.sh . $(PACKAGE_DIR))" && lintian --fail-on error "$$deb" && echo "$$deb"
 
+# One tree for Windows: the program users take, in release, and the tests,
+# which ctest runs under wine in a prefix of the tree's own.
+windows: deps-tests
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DSOUNDMENU_TESTS=ON
+	cmake --build $(WINDOWS_DIR) --target soundmenu
+
+# The wine prefix first: the build's test discovery runs under it.
+windows-tests: windows
+	tools/wine-run.sh --prepare $(WINDOWS_DIR)
+	cmake --build $(WINDOWS_DIR)
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j$(JOBS) --timeout $(TEST_TIMEOUT)
+
+windows-zip: windows
+	cmake --build $(WINDOWS_DIR) --target soundmenu_windows_zip
+
 clean:
-	rm -rf $(TEST_DIR) $(RELEASE_DIR) $(FUZZ_DIR) $(MEMCHECK_DIR) $(PACKAGE_DIR) $(DEMO_DIR)
+	tools/wine-run.sh --stop $(WINDOWS_DIR)
+	rm -rf $(TEST_DIR) $(RELEASE_DIR) $(FUZZ_DIR) $(MEMCHECK_DIR) $(PACKAGE_DIR) $(DEMO_DIR) $(WINDOWS_DIR)
 	rmdir build 2>/dev/null || true

@@ -5,8 +5,9 @@
 # nearest folder above it with a CMakeCache.txt; $WINEPREFIX elsewhere) and
 # is made once, on first use; its server stays up between the runs of a
 # test session, so that each run starts in a fraction of a second, and ends
-# by itself a minute after the last one (tools/wine-run.sh --stop ends it
-# at once).
+# by itself a minute after the last one. Two more forms:
+#   tools/wine-run.sh --prepare BUILD_DIR   makes the prefix and starts the server
+#   tools/wine-run.sh --stop BUILD_DIR      ends the server at once
 set -euo pipefail
 
 prefix_for() {
@@ -29,19 +30,15 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 
 if [ "${1:-}" = --stop ]; then
-  export WINEPREFIX="$(prefix_for "${2:-.}/.")"
-  [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true
+  export WINEPREFIX="${2:?--stop needs the build tree}/wine-prefix"
+  if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
   exit 0
 fi
 
-program="$1"
-shift
-WINEPREFIX="$(prefix_for "$program")"
-export WINEPREFIX
-
 # Several tests start at once under ctest -j: one makes the prefix, the
 # others wait for it.
-if [ ! -f "$WINEPREFIX/.made" ]; then
+make_prefix() {
+  [ -f "$WINEPREFIX/.made" ] && return
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
@@ -52,7 +49,20 @@ if [ ! -f "$WINEPREFIX/.made" ]; then
       touch "$WINEPREFIX/.made"
     fi
   ) 9>"$WINEPREFIX.lock"
+}
+
+if [ "${1:-}" = --prepare ]; then
+  export WINEPREFIX="${2:?--prepare needs the build tree}/wine-prefix"
+  make_prefix
+  wineserver -p60 2>/dev/null || true
+  exit 0
 fi
+
+program="$1"
+shift
+WINEPREFIX="$(prefix_for "$program")"
+export WINEPREFIX
+make_prefix
 
 # Started here, before wine would start one of its own in this process's
 # terminal; a server already up says so and stays.
