@@ -13,7 +13,11 @@
 //  - with speech on, the first frame again, and the time from each announced
 //    entry's console write to its utterance reaching a real speech-dispatcher
 //    (through a relay that notes when it comes; see process_speech.h);
-//  - the rebuild's two command lines through the real interpreter host.
+//  - the rebuild's two command lines through the real interpreter host;
+//  - beside it, where nnn (a small terminal file manager) is installed, the
+//    same first frame, peak memory and key bytes of nnn started in the
+//    directory of collection names right after each of our starts there,
+//    so that both are measured in one interleaved run on the same machine.
 // Each figure is taken over several starts; the report gives minimum,
 // median and maximum, and the target the median must stay under.
 //
@@ -30,6 +34,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/process_fixture.h"
@@ -55,16 +60,33 @@ constexpr auto kStartDeadline = 10s;
 constexpr auto kAfterKey = 700ms;
 constexpr int kMenuRows = 23;
 constexpr int kPageLines = 22;
-constexpr int kCollectionNames = 1200;
+// As many as a full menu holds, like a grown collection.
+constexpr int kCollectionNames = kFullMenuNames;
+// nnn draws a key's picture at once; this leaves room for a busy machine.
+constexpr auto kReferenceAfterKey = 300ms;
 
 struct Options {
   std::string binary;
+  std::string reference;  // nnn's path; empty when it is not installed
   int runs = 10;
   double idleSeconds = 10;
 };
 
 double msBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The path of `name` on PATH, or "" when it is not there.
+std::string onPath(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
+  while (!dirs.empty()) {
+    const std::size_t end = std::min(dirs.find(':'), dirs.size());
+    const std::string candidate = std::string(dirs.substr(0, end)) + "/" + name;
+    if (end > 0 && access(candidate.c_str(), X_OK) == 0) return candidate;
+    dirs.remove_prefix(std::min(end + 1, dirs.size()));
+  }
+  return "";
 }
 
 std::string binaryNextToUs() {
@@ -89,6 +111,7 @@ Options parseOptions(int argc, char** argv) {
   if (o.binary.empty()) o.binary = binaryNextToUs();
   // The program is started in another directory.
   o.binary = std::filesystem::absolute(o.binary).string();
+  o.reference = onPath("nnn");
   return o;
 }
 
@@ -199,11 +222,22 @@ struct KeyFigures {
   Series wakeups;
 };
 
+// nnn's key bytes for the moves it has (it takes a letter as a command).
+constexpr int kReferenceMoves = kMoveCount - 1;
+
+std::vector<Series> referenceKeySeries() {
+  std::vector<Series> series;
+  for (int k = 0; k < kReferenceMoves; ++k)
+    series.push_back({std::string("nnn: bytes for ") + kMoves[k].label + ", collection names",
+                      "bytes", {}, {}});
+  return series;
+}
+
 struct Figures {
   Series rebuildFrame{"first frame, rebuilding all.fls", "ms", 40, {}};
   Series existingFrame{"first frame, all.fls there", "ms", 20, {}};
   Series rebuildPeak{"peak resident after frame, rebuilding", "MB", 4, {}};
-  Series existingPeak{"peak resident after frame, all.fls there", "MB", 4, {}};
+  Series existingPeak{"peak resident after frame, all.fls there", "MB", 2.9, {}};
   Series existingAnon{"  of it anonymous (RssAnon)", "MB", {}, {}};
   Series existingFile{"  of it mapped files (RssFile)", "MB", {}, {}};
   Series idleProcessor{"processor time idling (utime+stime)", "s", 0.1, {}};
@@ -211,7 +245,13 @@ struct Figures {
   Series idleWakeups{"wake-ups per second idling", "count", 1, {}};
   Series idleBytes{"bytes sent idling", "bytes", {}, {}};
   KeyFigures shortKeys{"8.3 names", {40, {}, {}, {}, {}, {}, {}}};
-  KeyFigures collectionKeys{"collection names", {70, 70, 150, 700, 700, 700, 700}};
+  Series collectionFrame{"first frame, all.fls there, collection names", "ms", 20, {}};
+  Series collectionPeak{"peak resident after frame, collection names", "MB", 2.9, {}};
+  KeyFigures collectionKeys{"collection names", {70, 70, 100, {}, 80, {}, {}}};
+  // nnn in the directory of collection names, right after each of ours.
+  Series referenceFrame{"nnn: first frame, collection names", "ms", {}, {}};
+  Series referencePeak{"nnn: peak resident after frame, collection names", "MB", {}, {}};
+  std::vector<Series> referenceBytes = referenceKeySeries();
   Series speechFrame{"first frame, all.fls there, speech on", "ms", 20, {}};
   Series speechMs{"console write to its utterance at the speech service", "ms", 1, {}};
   Series keySpeechMs{"key to its utterance at the speech service (Space)", "ms", {}, {}};
@@ -285,10 +325,71 @@ void runExistingStart(const Options& o, const SoundDirectory& dir, Figures& f) {
 void runCollectionKeys(const Options& o, const SoundDirectory& dir, Figures& f) {
   Session s(o, dir);
   PtyTerminal& t = s.pty();
-  s.waitForFirstFrame();
+  f.collectionFrame.values.push_back(s.waitForFirstFrame());
+  f.collectionPeak.values.push_back(peakMb(t.pid()));
   t.pumpFor(kAfterKey);  // the first frame's pause is over
   measureKeys(t, dir, f.collectionKeys);
   s.exitFromMenu(false);
+}
+
+// A home of nnn's own, so that no settings of the user's change what it
+// draws; removed with what nnn puts there.
+class ScratchHome {
+ public:
+  ScratchHome() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "soundmenu-procbench-home-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    std::filesystem::create_directory(path_ / ".config");
+  }
+  ~ScratchHome() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchHome(const ScratchHome&) = delete;
+  ScratchHome& operator=(const ScratchHome&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// nnn's first frame is complete when its status line counts the entries
+// ("1/4443 ...") on the bottom row.
+bool referenceListed(const PtyTerminal& t) {
+  return t.rowText(25).starts_with("1/") && !t.rowText(3).starts_with("   ");
+}
+
+// nnn in the same directory: its first frame, its peak memory after it and
+// the bytes of the same keys; then q ends it.
+void runReference(const Options& o, const SoundDirectory& dir, const ScratchHome& home,
+                  Figures& f) {
+  PtyOptions options;
+  options.argv = {o.reference};
+  options.workingDirectory = dir.path();
+  // nnn starts in $PWD, not in the directory it was started in.
+  options.environment = {{"PWD", dir.path().string()},
+                         {"HOME", home.path().string()},
+                         {"XDG_CONFIG_HOME", (home.path() / ".config").string()}};
+  PtyTerminal t(options);
+  if (!t.waitFor(referenceListed, kStartDeadline))
+    throw std::runtime_error("no nnn listing within the deadline: " + describe(t));
+  f.referenceFrame.values.push_back(msBetween(t.started(), t.lastReceived()));
+  f.referencePeak.values.push_back(peakMb(t.pid()));
+  t.pumpFor(kReferenceAfterKey);
+  for (int k = 0; k < kReferenceMoves; ++k) {
+    const std::size_t first = t.output().size();
+    if (kMoves[k].key == VTERM_KEY_NONE)
+      t.typeCharacter(kMoves[k].typed);
+    else
+      t.pressKey(kMoves[k].key);
+    t.pumpFor(t.lastSent() + kReferenceAfterKey - Clock::now());
+    f.referenceBytes[static_cast<std::size_t>(k)].values.push_back(
+        static_cast<double>(t.output().size() - first));
+  }
+  t.send("q");
+  t.waitForExit(kStartDeadline);  // one that does not end is killed with its terminal
 }
 
 constexpr int kSpokenMoves = 5;
@@ -339,6 +440,22 @@ void runInterpreter(const SoundDirectory& dir, Figures& f) {
   f.sortMs.values.push_back(times.sortMs);
 }
 
+// Our figures in the directory of collection names beside nnn's, and the
+// ratio of the medians with the target it must stay under.
+void printReference(const Figures& f) {
+  printSeries(f.collectionFrame);
+  printSeries(f.collectionPeak);
+  if (f.referenceFrame.values.empty()) {
+    std::printf("nnn is not installed: no figures beside ours\n");
+    return;
+  }
+  printSeries(f.referenceFrame);
+  printSeries(f.referencePeak);
+  for (const Series& s : f.referenceBytes) printSeries(s);
+  printRatio("first frame, soundmenu / nnn", f.collectionFrame, f.referenceFrame, 0.3);
+  printRatio("peak resident, soundmenu / nnn", f.collectionPeak, f.referencePeak, 0.85);
+}
+
 void report(const Options& o, const Figures& f) {
   std::printf("soundmenu whole-process figures: %d runs, %d 8.3 names, %d collection names, "
               "80x25 xterm-256color, %.0f s idle, %ld processors\n  %s\n\n",
@@ -350,6 +467,7 @@ void report(const Options& o, const Figures& f) {
     printSeries(*s);
   for (const KeyFigures* keys : {&f.shortKeys, &f.collectionKeys})
     for (const Series& s : keys->bytes) printSeries(s);
+  printReference(f);
   for (const KeyFigures* keys : {&f.shortKeys, &f.collectionKeys})
     for (const Series& s : keys->ms) printSeries(s);
   printSeries(f.speechMs);
@@ -370,7 +488,13 @@ int run(int argc, char** argv) {
   Figures f;
   for (int i = 0; i < o.runs; ++i) runRebuildStart(o, dir, f);
   for (int i = 0; i < o.runs; ++i) runExistingStart(o, dir, f);
-  for (int i = 0; i < o.runs; ++i) runCollectionKeys(o, collection, f);
+  {
+    const ScratchHome home;
+    for (int i = 0; i < o.runs; ++i) {
+      runCollectionKeys(o, collection, f);
+      if (!o.reference.empty()) runReference(o, collection, home, f);
+    }
+  }
   {
     const SpeechService service;
     const SpeechRelay relay(service.socketPath());

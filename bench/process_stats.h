@@ -42,4 +42,12 @@ inline void printSeries(const Series& s) {
   std::printf("\n");
 }
 
+// The median of `ours` over the median of `theirs`, held to `target`.
+inline void printRatio(const std::string& label, const Series& ours, const Series& theirs,
+                       double target) {
+  const double ratio = ours.median() / theirs.median();
+  std::printf("%-64s %10s %10.3f %10s %10.3g  %s\n", (label + " (medians)").c_str(), "", ratio,
+              "", target, ratio <= target ? "ok" : "MISSED");
+}
+
 }  // namespace soundmenu::bench
