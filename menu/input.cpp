@@ -5,12 +5,12 @@
 // clears it and turns the traps on again.
 #include "menu/input.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 
 #include "menu/key_dispatch.h"
 #include "menu/navigation.h"
+#include "platform/rounding.h"
 
 namespace soundmenu {
 
@@ -37,11 +37,11 @@ void buttonRoutine(Context& ctx, ButtonEvent event) {
 }
 
 int lowThreshold(int rest) {
-  return static_cast<int>(std::floor(rest - rest / 4.0));
+  return static_cast<int>(floorToWhole(rest - rest / 4.0));
 }
 
 int highThreshold(int rest) {
-  return static_cast<int>(std::floor(rest / 4.0 + rest));
+  return static_cast<int>(floorToWhole(rest / 4.0 + rest));
 }
 
 // The action a pass calls for; nothing when the key string is empty and the

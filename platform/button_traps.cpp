@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
+
+#include "platform/rounding.h"
 
 namespace soundmenu {
 
@@ -13,11 +14,11 @@ namespace {
 constexpr double kTickSlack = 1e-6;
 
 long long tickAtOrBefore(double t) {
-  return static_cast<long long>(std::floor(t / ButtonTraps::kTick + kTickSlack));
+  return floorToWhole(t / ButtonTraps::kTick + kTickSlack);
 }
 
 long long tickBefore(double t) {
-  return static_cast<long long>(std::ceil(t / ButtonTraps::kTick - kTickSlack)) - 1;
+  return ceilToWhole(t / ButtonTraps::kTick - kTickSlack) - 1;
 }
 
 }  // namespace

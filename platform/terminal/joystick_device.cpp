@@ -11,7 +11,7 @@
 #include <cassert>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,6 +36,18 @@ bool answersAsJoystick(int fd) {
   std::uint8_t axes = 0, buttons = 0;
   return ::ioctl(fd, JSIOCGVERSION, &version) == 0 && ::ioctl(fd, JSIOCGAXES, &axes) == 0 &&
          ::ioctl(fd, JSIOCGBUTTONS, &buttons) == 0;
+}
+
+// "/dev/input/js0" is the name "js0" in "/dev/input"; a bare name is in ".".
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -74,9 +86,7 @@ void JoystickDevice::open() {
 void JoystickDevice::watchDirectory() {
   watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (watch_ < 0) return;
-  std::filesystem::path dir = std::filesystem::path(path_).parent_path();
-  if (dir.empty()) dir = ".";
-  if (::inotify_add_watch(watch_, dir.c_str(), kWatched) < 0) {
+  if (::inotify_add_watch(watch_, directoryOf(path_).c_str(), kWatched) < 0) {
     // No directory to watch (no input devices on this machine at all).
     ::close(watch_);
     watch_ = -1;
@@ -101,7 +111,7 @@ std::string JoystickDevice::takeNotice() { return std::exchange(notice_, {}); }
 
 void JoystickDevice::readWatch(double now) {
   alignas(inotify_event) char buffer[4096];
-  const std::string name = std::filesystem::path(path_).filename().string();
+  const std::string name = nameOf(path_);
   bool replaced = false, touched = false;
   for (int i = 0; i < kWatchReadsPerPump; ++i) {
     const ssize_t n = ::read(watch_, buffer, sizeof buffer);

@@ -8,8 +8,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 
 namespace soundmenu {
 
@@ -54,9 +52,17 @@ std::optional<HeldFlock> parseLine(std::string_view line) {
   return lock;
 }
 
+// Read with plain read(): a file stream would bring the C++ library's
+// locale machinery into the binary, and with it 240 kB more to map.
 std::string readProcLocks() {
-  std::ifstream in("/proc/locks");
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text;
+  const posix::Fd fd(posix::openFile("/proc/locks", O_RDONLY));
+  if (!fd.valid()) return text;
+  char buffer[4096];
+  long n;
+  while ((n = posix::readSome(fd.get(), buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
+  return text;
 }
 
 // True when process `pid` has a descriptor open on the file `st` names.

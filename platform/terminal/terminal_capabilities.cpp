@@ -30,11 +30,24 @@ void fillAnsiColours(TerminalCapabilities& caps) {
   caps.defaultColours = "\x1b[39;49m";
 }
 
-void fillAnsiAddresses(TerminalCapabilities& caps) {
-  caps.cursorAddresses.clear();
+// Every cell's address from `address(row, column)`, in one buffer.
+template <typename Address>
+std::shared_ptr<const CursorAddresses> addressesBy(Address address) {
+  auto addresses = std::make_shared<CursorAddresses>();
+  addresses->text.reserve(std::size_t{kRows} * kColumns * 8);
+  std::size_t cell = 0;
   for (int r = 1; r <= kRows; ++r)
-    for (int c = 1; c <= kColumns; ++c)
-      caps.cursorAddresses.push_back(ansiMove(r, c));
+    for (int c = 1; c <= kColumns; ++c) {
+      addresses->start[cell++] = static_cast<std::uint32_t>(addresses->text.size());
+      addresses->text += address(r, c);
+    }
+  addresses->start[cell] = static_cast<std::uint32_t>(addresses->text.size());
+  addresses->text.shrink_to_fit();
+  return addresses;
+}
+
+void fillAnsiAddresses(TerminalCapabilities& caps) {
+  caps.cursorAddresses = addressesBy(ansiMove);
 }
 
 // A string capability, or "" when the entry lacks it.
@@ -77,13 +90,10 @@ void loadAddresses(TerminalCapabilities& caps) {
     fillAnsiAddresses(caps);
     return;
   }
-  caps.cursorAddresses.clear();
-  for (int r = 1; r <= kRows; ++r)
-    for (int c = 1; c <= kColumns; ++c) {
-      const char* text = tiparm(cup, r - 1, c - 1);
-      caps.cursorAddresses.push_back(text ? withoutPadding(text)
-                                          : ansiMove(r, c));
-    }
+  caps.cursorAddresses = addressesBy([cup](int r, int c) {
+    const char* text = tiparm(cup, r - 1, c - 1);
+    return text ? withoutPadding(text) : ansiMove(r, c);
+  });
 }
 
 // terminfo's names for the keys of the PC keyboard.
@@ -262,10 +272,12 @@ std::string TerminalCapabilities::scrollRegion(int top, int bottom) const {
 
 std::string TerminalCapabilities::resetScrollRegion() const { return "\x1b[r"; }
 
-std::string TerminalCapabilities::moveTo(int row, int column) const {
+std::string_view TerminalCapabilities::moveTo(int row, int column) const {
   assert(row >= 1 && row <= kRows && column >= 1 && column <= kColumns &&
          "cursor address outside the picture");
-  return cursorAddresses[(row - 1) * kColumns + (column - 1)];
+  const CursorAddresses& a = *cursorAddresses;
+  const std::size_t cell = static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
+  return std::string_view(a.text).substr(a.start[cell], a.start[cell + 1] - a.start[cell]);
 }
 
 TerminalCapabilities ansiCapabilities(int colours) {

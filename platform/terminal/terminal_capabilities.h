@@ -4,12 +4,23 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/key_decoder.h"
+#include "screen/screen.h"
 
 namespace soundmenu {
+
+// The cursor address of every cell of the 80x25 picture, row-major, one
+// after the other in one buffer: cell i's is text[start[i], start[i + 1]).
+struct CursorAddresses {
+  std::string text;
+  std::array<std::uint32_t, kRows * kColumns + 1> start{};
+};
 
 struct TerminalCapabilities {
   // 0 when the terminal has no colours; 8, 16, 256, ... otherwise.
@@ -50,9 +61,10 @@ struct TerminalCapabilities {
   std::string scrollRegion(int top, int bottom) const;  // csr
   std::string resetScrollRegion() const;
 
-  // The cursor address of every cell of the 80x25 picture.
-  std::string moveTo(int row, int column) const;
-  std::vector<std::string> cursorAddresses;  // 25 rows of 80, row-major
+  // The cursor address of a cell of the 80x25 picture. The addresses are
+  // built once; copies of the capabilities share them.
+  std::string_view moveTo(int row, int column) const;
+  std::shared_ptr<const CursorAddresses> cursorAddresses;
 };
 
 // ANSI (xterm-like) strings with `colours` colours (0 for none).

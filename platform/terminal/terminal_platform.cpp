@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -16,6 +13,8 @@
 
 #include <vector>
 
+#include "platform/rounding.h"
+#include "platform/terminal/locale_encoding.h"
 #include "platform/terminal/posix_io.h"
 #include "text/width.h"
 
@@ -38,13 +37,6 @@ TerminalChannel openTerminal() {
         "needs a terminal: standard input and output are not one, and "
         "/dev/tty cannot be opened");
   return {fd, fd, true};
-}
-
-// Takes the character encoding from the user's locale; true for UTF-8.
-bool terminalTakesUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::string_view(codeset) == "UTF-8";
 }
 
 std::string joystickPath() {
@@ -123,7 +115,7 @@ class KeptSettings {
 TerminalPlatform::TerminalPlatform()
     : terminal_(openTerminal()),
       caps_(loadCapabilities(std::getenv("TERM"), terminal_.out,
-                             terminalTakesUtf8())),
+                             environmentNamesUtf8())),
       renderer_(caps_),
       modes_(terminal_.out),
       decoder_(caps_.keys),
@@ -355,7 +347,7 @@ long TerminalPlatform::inputTimeoutMs() {
   const double nowS = monotonicSeconds();
   if (const auto sample = joystick_.traps().nextSampleTime(nowS)) {
     const long ms =
-        std::max(0l, static_cast<long>(std::ceil((*sample - nowS) * 1000)));
+        std::max(0l, static_cast<long>(ceilToWhole((*sample - nowS) * 1000)));
     timeout = timeout < 0 ? ms : std::min(timeout, ms);
   }
   return timeout;
@@ -468,11 +460,11 @@ void TerminalPlatform::pauseFor(double seconds) {
   if (parts_.empty()) queuePacedFrame();
   sendDueParts(false);
   const double nowS = monotonicSeconds();
-  long timeout = static_cast<long>(std::ceil(std::max(0.0, seconds) * 1000));
+  long timeout = static_cast<long>(ceilToWhole(std::max(0.0, seconds) * 1000));
   const ButtonTraps& traps = joystick_.traps();
   const bool watchButtons = traps.trapOn(1) || traps.trapOn(2);
   if (const auto sample = traps.nextSampleTime(nowS))
-    timeout = std::min(timeout, static_cast<long>(std::ceil((*sample - nowS) * 1000)));
+    timeout = std::min(timeout, static_cast<long>(ceilToWhole((*sample - nowS) * 1000)));
   if (const long part = msUntilNextPart(); part >= 0) timeout = std::min(timeout, part);
   pollInputs(true, std::max(0l, timeout), watchButtons);
   readTerminal();

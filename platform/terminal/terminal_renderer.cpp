@@ -272,12 +272,14 @@ bool TerminalRenderer::scrollWholeScreen(const Screen& screen,
   const std::uint8_t fill = fillAttribute(screen, kRows);
   if (rows_ == kRows) {
     setAttribute(fill, out);
-    out += caps_.moveTo(kRows, 1) + lineFeed;
+    out += caps_.moveTo(kRows, 1);
+    out += lineFeed;
   } else if (caps_.scrollRegions) {
     // A taller terminal scrolls only the rows of the picture.
     setAttribute(fill, out);
-    out += caps_.scrollRegion(1, kRows) + caps_.moveTo(kRows, 1) + lineFeed +
-           caps_.resetScrollRegion();
+    out += caps_.scrollRegion(1, kRows);
+    out += caps_.moveTo(kRows, 1);
+    out += lineFeed + caps_.resetScrollRegion();
   } else {
     return false;
   }

@@ -327,7 +327,7 @@ TEST(TerminalRendererBytes, AWideCharacterGoesOutOnceForItsTwoCells) {
   writeAt(rig.screen, 3, 3, "\u8a9e");
   const std::string second = rig.present();
   EXPECT_EQ(second.find("\u65e5"), std::string::npos) << second;
-  EXPECT_NE(second.find(rig.caps.moveTo(3, 3) + "\u8a9e"), std::string::npos)
+  EXPECT_NE(second.find(std::string(rig.caps.moveTo(3, 3)) + "\u8a9e"), std::string::npos)
       << second;
   EXPECT_EQ(second.find('?'), std::string::npos) << second;
 
