@@ -22,7 +22,15 @@ constexpr int kMessageColumn = 10;
 constexpr int kAnswerColumn = 39;
 constexpr int kPromptErase = 29;   // the prompt and the blank before the answer
 constexpr int kMessageErase = 28;  // the not-found message
+constexpr int kRestOfRow = kColumns - kMessageColumn + 1;
 constexpr std::size_t kSearchTextLength = 8;
+
+// A long name reaches past the prompt and the message: what is left of it
+// would be read as part of them, and the answer typed into it.
+void clearMessageRow(Screen& screen) {
+  screen.placeCursor(kMessageRow, kMessageColumn);
+  screen.writeScreen(std::string(kRestOfRow, ' '));
+}
 
 // The first 8 characters typed, lower-cased (A to Z only).
 std::string searchTextFrom(const std::vector<std::string>& typed) {
@@ -49,6 +57,7 @@ bool occursIn(const std::string& entry, const std::string& text) {
 
 Step notFound(Context& ctx) {
   Screen& screen = ctx.screen();
+  clearMessageRow(screen);
   screen.placeCursor(kMessageRow, kMessageColumn);
   screen.writeConsole(kNotFoundMessage);
   waitForKey(ctx);
@@ -62,6 +71,7 @@ Step notFound(Context& ctx) {
 
 Step searchAction(Context& ctx) {
   Screen& screen = ctx.screen();
+  clearMessageRow(screen);
   screen.placeCursor(kMessageRow, kMessageColumn);
   screen.writeConsole(kSearchPrompt);
   screen.placeCursor(kMessageRow, kAnswerColumn);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/virtual/virtual_platform.h"
@@ -58,7 +59,9 @@ struct SearchCase {
   int wantCursor;
   bool wantNotFound;
   std::string wantSearchText;
-  int wantErased;                  // cells blanked from row 2, column 10
+  int wantErased;                  // cells blanked from row 2, column 10, by the
+                                   // erase after the prompt or the message; the rest
+                                   // of row 2 is blanked before either is shown
   const std::vector<std::string>* names = &kNames;
 };
 
@@ -150,8 +153,10 @@ TEST(Search, FindsMovesAndReportsAsTheKeysSay) {
     if (c.action == Action::Search) console.push_back(kPrompt);
     if (c.wantNotFound) console.push_back(kNotFound);
     EXPECT_EQ(platform.consoleOutput, console);
+    const int restOfRow2 = kColumns - 9;
+    const bool shown = c.action == Action::Search || c.wantNotFound;
     EXPECT_EQ(ctx.screen().rowText(2) + ctx.screen().rowText(3),
-              erasedFromColumn10(c.wantErased));
+              erasedFromColumn10(shown ? std::max(c.wantErased, restOfRow2) : c.wantErased));
     EXPECT_EQ(platform.readKey(), "") << "every key is taken, none more";
     EXPECT_EQ(s.typeAhead, "zz");
     EXPECT_EQ(s.typeAheadCount, 2);

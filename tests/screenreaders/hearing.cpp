@@ -131,6 +131,27 @@ std::string firstNameHeard(const Heard& heard, const std::vector<std::string>& n
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult heardWholeFirstAndOnce(const Heard& heard, const std::string& name,
+                                                  const std::vector<std::string>& keyWords) {
+  const std::vector<Word> stream = wordStream(heard);
+  const std::vector<std::string> words = wordsOf(name);
+  const std::vector<std::size_t> found = occurrences(stream, words);
+  if (found.empty()) return failure(heard) << "not heard whole: " << name;
+  if (found.size() > 1) return failure(heard) << name << " was heard " << found.size() << " times";
+  std::vector<std::string> before;
+  for (std::size_t i = 0; i < found.front(); ++i)
+    if (std::find(keyWords.begin(), keyWords.end(), stream[i].text) == keyWords.end())
+      before.push_back(stream[i].text);
+  if (!before.empty()) {
+    std::string said;
+    for (const std::string& w : before) said += (said.empty() ? "" : " ") + w;
+    return failure(heard) << "heard \"" << said << "\" before " << name;
+  }
+  if (anyCut(heard, stream, found.front(), words.size()))
+    return failure(heard) << name << " was cut short";
+  return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult heardWholeOnceInOrder(const Heard& heard,
                                                  const std::vector<std::string>& texts) {
   const std::vector<Word> stream = wordStream(heard);

@@ -37,6 +37,13 @@ std::string firstNameHeard(const Heard& heard, const std::vector<std::string>& n
 ::testing::AssertionResult heardNothingElseFirst(const Heard& heard, const std::string& name,
                                                  const std::vector<std::string>& names);
 
+// `name` was heard whole, once, in an utterance that was not cut, and
+// before it nothing but the words a reader says for the key pressed
+// (`keyWords`: "page down", the letter typed): no other name, no piece of
+// this one, no "blank".
+::testing::AssertionResult heardWholeFirstAndOnce(const Heard& heard, const std::string& name,
+                                                  const std::vector<std::string>& keyWords);
+
 // Each text was heard whole (all its words in a row, in utterances that
 // were not cut), exactly once, and the texts in the order given.
 ::testing::AssertionResult heardWholeOnceInOrder(const Heard& heard,

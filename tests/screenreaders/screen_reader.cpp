@@ -20,9 +20,6 @@ using namespace std::chrono_literals;
 // before a key is judged.
 constexpr double kKeySpacing = 0.45;
 constexpr double kSilence = 1.0;
-// The program has slept this long without waking: it waits for input, not
-// in the pacing pause, which is shorter.
-constexpr double kProgramQuiet = 0.5;
 // For a slow reader on a busy two-core machine with a sanitizer build.
 constexpr std::chrono::milliseconds kDeadline = 60s;
 
@@ -39,19 +36,6 @@ std::string quoted(const std::string& text) { return "'" + text + "'"; }
 void writeExecutable(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path) << text;
   chmod(path.c_str(), 0755);
-}
-
-// Records its process id, then becomes the program, in its directory and
-// with its variables.
-void writeLauncher(const std::filesystem::path& path, const std::filesystem::path& pidFile,
-                   const harness::PtyOptions& program) {
-  std::string script = "#!/bin/sh\necho $$ > " + quoted(pidFile.string()) + "\n";
-  script += "cd " + quoted(program.workingDirectory.string()) + " || exit 127\n";
-  for (const auto& [name, value] : program.environment)
-    script += "export " + name + "=" + quoted(value) + "\n";
-  script += "exec";
-  for (const std::string& word : program.argv) script += " " + quoted(word);
-  writeExecutable(path, script + "\n");
 }
 
 std::vector<std::string> fenrirCommand(const std::filesystem::path& launcher,
@@ -93,13 +77,6 @@ std::vector<std::string> yasrCommand(const std::filesystem::path& launcher,
   return {"/usr/bin/yasr", "-C", conf.string(), launcher.string()};
 }
 
-std::string procFile(pid_t pid, const char* name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The X keys a user presses for the bytes a Linux console sends.
 std::string xKeys(std::string_view bytes) {
   static const std::vector<std::pair<std::string_view, const char*>> kKeys = {
@@ -132,10 +109,7 @@ std::string readerName(Reader reader) {
   return "?";
 }
 
-double ScreenReaderSession::now() {
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+double ScreenReaderSession::now() { return secondsNow(); }
 
 ScreenReaderSession::ScreenReaderSession(
     Reader reader, const e2e::Sandbox& box,
@@ -157,7 +131,7 @@ ScreenReaderSession::ScreenReaderSession(
     desktop_ = std::make_unique<Desktop>(dir / "desktop", launcher,
                                          std::vector<std::string>{"orca", synthesizer().string(),
                                                                   log_.string()});
-    if (!waitFor([&] { return static_cast<bool>(std::ifstream(pidFile) >> program_); }))
+    if (!waitFor([&] { return watchProgram(pidFile); }))
       throw std::runtime_error("GNOME Terminal did not start the program; see " +
                                desktop_->logs().string());
     heardAtStart_ = listen(from);
@@ -174,8 +148,7 @@ ScreenReaderSession::ScreenReaderSession(
   const double from = now();
   terminal_ = std::make_unique<harness::PtyTerminal>(options);
   const bool started = terminal_->waitFor([&](const harness::PtyTerminal&) {
-    std::ifstream in(pidFile);
-    return static_cast<bool>(in >> program_);
+    return watchProgram(pidFile);
   }, kDeadline);
   if (!started)
     throw std::runtime_error(readerName(reader) + " did not start the program:\n" +
@@ -187,9 +160,16 @@ ScreenReaderSession::~ScreenReaderSession() {
   terminal_.reset();  // ends the reader
   // The program runs in the reader's pseudo-terminal, a session of its own,
   // and is ended with it; make sure, if it is still this program.
-  if (program_ > 0 && procFile(program_, "comm").rfind("soundmenu", 0) == 0)
-    kill(program_, SIGKILL);
+  if (program_.pid() > 0 && procFile(program_.pid(), "comm").rfind("soundmenu", 0) == 0)
+    kill(program_.pid(), SIGKILL);
   desktop_.reset();
+}
+
+bool ScreenReaderSession::watchProgram(const std::filesystem::path& pidFile) {
+  pid_t pid = -1;
+  if (!(std::ifstream(pidFile) >> pid)) return false;
+  program_.watch(pid);
+  return true;
 }
 
 void ScreenReaderSession::send(std::string_view bytes) {
@@ -218,7 +198,7 @@ std::string ScreenReaderSession::describePicture() {
   press(console::kHome);
   send(console::kEnter);
   const bool ended = terminal_ ? terminal_->waitForExit()
-                               : waitFor([&] { return procFile(program_, "stat").empty(); });
+                               : waitFor([&] { return program_.ended(); });
   if (!ended)
     return ::testing::AssertionFailure() << readerName(reader_)
                                          << ": the program did not end on Exit\n"
@@ -237,29 +217,12 @@ Heard ScreenReaderSession::press(std::string_view bytes) {
   return listen(from);
 }
 
-bool ScreenReaderSession::programIdle() {
-  const std::string stat = procFile(program_, "stat");
-  if (stat.empty()) return true;  // it has ended
-  const auto close = stat.rfind(')');
-  const bool asleep = close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
-  const std::string status = "\n" + procFile(program_, "status");
-  const auto at = status.find("\nvoluntary_ctxt_switches:");
-  const long sleeps = at == std::string::npos ? -1 : std::atol(status.c_str() + at + 25);
-  const double t = now();
-  if (!asleep || sleeps != lastSleeps_) {
-    lastSleeps_ = sleeps;
-    sameSince_ = t;
-    return false;
-  }
-  return t - sameSince_ >= kProgramQuiet;
-}
-
 Heard ScreenReaderSession::listen(double from) {
   double idleSince = 0;
   SpeechLog log;
   const bool quiet = waitFor([&] {
     const double t = now();
-    if (!programIdle()) {
+    if (!program_.idle()) {
       idleSince = 0;
       return false;
     }

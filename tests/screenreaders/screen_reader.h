@@ -36,6 +36,7 @@
 #include "tests/e2e/sandbox.h"
 #include "tests/screenreaders/desktop.h"
 #include "tests/screenreaders/hearing.h"
+#include "tests/screenreaders/program_watch.h"
 
 namespace soundmenu::readers {
 
@@ -106,17 +107,13 @@ class ScreenReaderSession {
   bool waitFor(const std::function<bool()>& done);
   void send(std::string_view bytes);
   std::string describePicture();
-  // The program has slept, without waking, longer than the pacing pause.
-  bool programIdle();
+  bool watchProgram(const std::filesystem::path& pidFile);
 
   Reader reader_;
   std::filesystem::path log_;
   std::unique_ptr<harness::PtyTerminal> terminal_;
   std::unique_ptr<Desktop> desktop_;
-  pid_t program_ = -1;
-  // The program's sleeps when last looked at, and since when unchanged.
-  long lastSleeps_ = -1;
-  double sameSince_ = 0;
+  ProgramWatch program_;
   Heard heardAtStart_;
 };
 
