@@ -1,6 +1,8 @@
 #include "screen/screen.h"
 
 #include <cassert>
+#include <limits>
+#include <map>
 
 #include "text/width.h"
 
@@ -20,11 +22,48 @@ std::uint8_t attributeFor(int foreground, int background) {
   return static_cast<std::uint8_t>(attr);
 }
 
+namespace {
+
+// Every mark sequence met so far, by number, and the number of each.
+struct MarkTable {
+  std::vector<MarkSequence> sequences{MarkSequence{}};
+  std::map<MarkSequence, MarksNumber> numbers{{MarkSequence{}, 0}};
+};
+
+MarkTable& markTable() {
+  static MarkTable table;
+  return table;
+}
+
+}  // namespace
+
+const MarkSequence& marksNumbered(MarksNumber number) {
+  const MarkTable& table = markTable();
+  assert(number < table.sequences.size() && "no such mark sequence");
+  return table.sequences[number];
+}
+
+MarksNumber marksWith(MarksNumber number, char32_t mark) {
+  MarkTable& table = markTable();
+  MarkSequence marks = table.sequences[number];
+  std::size_t used = 0;
+  while (used < marks.size() && marks[used] != 0) ++used;
+  if (used == marks.size()) return number;
+  marks[used] = mark;
+  if (const auto known = table.numbers.find(marks); known != table.numbers.end())
+    return known->second;
+  if (table.sequences.size() > std::numeric_limits<MarksNumber>::max()) return number;
+  const auto added = static_cast<MarksNumber>(table.sequences.size());
+  table.sequences.push_back(marks);
+  table.numbers.emplace(marks, added);
+  return added;
+}
+
 std::string Cell::text() const {
   std::string out;
   if (isContinuation()) return out;
   appendUtf8(out, ch);
-  for (char32_t mark : marks) {
+  for (char32_t mark : marks()) {
     if (mark == 0) break;
     appendUtf8(out, mark);
   }
@@ -106,14 +145,13 @@ Cell& Screen::storeGlyph(Position at, char32_t ch, int width,
   c.ch = width == 0 ? U' ' : ch;
   c.attr = attr;
   c.width = cells;
-  c.marks.fill(0);
-  if (width == 0) c.marks[0] = ch;
+  c.marksNumber = width == 0 ? marksWith(0, ch) : 0;
   if (cells == 2) {
     Cell& rest = cell(at.row, at.column + 1);
     rest.ch = 0;
     rest.attr = attr;
     rest.width = 0;
-    rest.marks.fill(0);
+    rest.marksNumber = 0;
   }
   touch();
   return c;
@@ -122,12 +160,7 @@ Cell& Screen::storeGlyph(Position at, char32_t ch, int width,
 bool Screen::joinMark(Path path, char32_t mark) {
   if (lastGlyph_ != path) return false;
   Cell& base = cell(lastGlyphAt_.row, lastGlyphAt_.column);
-  for (char32_t& m : base.marks) {
-    if (m == 0) {
-      m = mark;
-      break;
-    }
-  }
+  base.marksNumber = marksWith(base.marksNumber, mark);
   touch();
   return true;
 }

@@ -24,22 +24,36 @@ inline constexpr int kColumns = 80;
 
 inline constexpr int kMarksPerCell = 3;
 
+// The combining marks drawn with a character, 0 after the last.
+using MarkSequence = std::array<char32_t, kMarksPerCell>;
+
+// Mark sequences are kept apart from the cells, each distinct one once for
+// the whole program, so that a cell stays 8 bytes and cells of two screens
+// with the same marks compare equal. Number 0 is no marks at all.
+using MarksNumber = std::uint16_t;
+const MarkSequence& marksNumbered(MarksNumber number);
+// `number`'s marks with `mark` after them; the same number when there is no
+// room for another mark (or no room left for another sequence).
+MarksNumber marksWith(MarksNumber number, char32_t mark);
+
 // One character cell. Text is taken as UTF-8; a byte that is not valid
-// UTF-8 shows as U+FFFD. `ch` is the cell's character and `marks` the
-// combining marks drawn with it (0 after the last; more are dropped). A wide
-// character (cellWidth 2) fills two cells: the first has width 2, the second
-// is its continuation, width 0 and no character of its own.
+// UTF-8 shows as U+FFFD. `ch` is the cell's character and `marksNumber` names
+// the combining marks drawn with it (more than kMarksPerCell are dropped). A
+// wide character (cellWidth 2) fills two cells: the first has width 2, the
+// second is its continuation, width 0 and no character of its own.
 struct Cell {
   char32_t ch = U' ';
   std::uint8_t attr = 7;
   std::uint8_t width = 1;
-  std::array<char32_t, kMarksPerCell> marks{};
+  MarksNumber marksNumber = 0;
   bool operator==(const Cell&) const = default;
 
   bool isContinuation() const { return width == 0; }
+  const MarkSequence& marks() const { return marksNumbered(marksNumber); }
   /// The character and its marks as UTF-8; empty for a continuation.
   std::string text() const;
 };
+static_assert(sizeof(Cell) == 8, "a screen of cells is copied and compared often");
 
 struct Position {
   int row = 1;

@@ -231,7 +231,7 @@ void TerminalRenderer::sendHeld(const Screen& screen, std::size_t from,
     Cell cell = c.cell;
     if (row >= 1) {
       const Cell& now = screen.cell(row, c.at.column);
-      if (now.ch == cell.ch && now.width == cell.width && now.marks == cell.marks)
+      if (now.ch == cell.ch && now.width == cell.width && now.marksNumber == cell.marksNumber)
         cell.attr = now.attr;
     }
     drawCell(c.at, cell, out);
@@ -412,7 +412,7 @@ std::string TerminalRenderer::glyph(const Cell& cell, int cells) const {
     appendUtf8(s, ch);
   }
   if (!caps_.unicode) return s;
-  for (char32_t mark : cell.marks) {
+  for (char32_t mark : cell.marks()) {
     if (mark == 0) break;
     appendUtf8(s, mark);
   }
