@@ -24,7 +24,7 @@ void BM_LoadFullFileList(benchmark::State& state) {
   Context ctx{platform, State{}};
   for (auto _ : state) {
     runStep(ctx, Step::Load);
-    benchmark::DoNotOptimize(ctx.state.menu.data());
+    benchmark::DoNotOptimize(ctx.state.menu[1].data());
   }
   state.counters["entries"] = ctx.state.entryCount;
 }

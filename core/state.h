@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/menu_list.h"
 #include "core/steps.h"
 #include "platform/platform.h"
 #include "screen/colours.h"
@@ -29,7 +30,7 @@ enum class PlayMode { Play, Replay };
 
 struct State {
   // Menu list, numbered from 1; see entry().
-  std::vector<std::string> menu;
+  MenuList menu;
   int entryCount = 0;
   int cursor = 0;
   int lastSelected = 0;
@@ -65,9 +66,9 @@ struct State {
   // Kept by the menu window between redraws; made on its first redraw.
   std::shared_ptr<DrawnRows> drawnRows;
 
-  const std::string& entry(int i) const {
-    assert(i >= 1 && i <= static_cast<int>(menu.size()) && "entry out of range");
-    return menu[i - 1];
+  std::string_view entry(int i) const {
+    assert(i >= 1 && i <= menu.size() && "entry out of range");
+    return menu[i];
   }
 };
 

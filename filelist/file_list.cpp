@@ -20,7 +20,7 @@ void readNames(ReadStream& stream, State& s) {
   do {
     const std::string line = reader.readLine();
     if (!isSoundFileName(line)) continue;
-    s.menu.push_back(lowerAscii(line));
+    s.menu.add(lowerAscii(line));
     if (++s.entryCount > kLastCountBeforeLimit) return;
   } while (!reader.atEnd());
 }
@@ -40,7 +40,7 @@ Step rebuildFileList(Context& ctx) {
 
 Step loadMenuList(Context& ctx) {
   State& s = ctx.state;
-  s.menu.assign({"Exit    .zok", "Play    .zok", "Replay  .zok"});
+  s.menu = MenuList{"Exit    .zok", "Play    .zok", "Replay  .zok"};
   s.menu.reserve(kMaxEntries);
   s.entryCount = 3;
   {
@@ -48,7 +48,7 @@ Step loadMenuList(Context& ctx) {
     const std::unique_ptr<ReadStream> stream = ctx.platform.openRead(kFileListName);
     readNames(*stream, s);
   }
-  s.menu.resize(s.entryCount + kBlankEntries, kBlankEntry);
+  s.menu.add(kBlankEntry, kBlankEntries);
   s.cursor = 1;
   s.lastSelected = 1;
   s.buttonEvent = ButtonEvent::None;

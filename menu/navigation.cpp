@@ -22,12 +22,12 @@ constexpr int kPageSize = 22;
 constexpr char32_t kLowestGroupCode = 32;
 constexpr char32_t kHighestGroupCode = 128;
 
-std::string_view initial(const std::string& entry) {
+std::string_view initial(std::string_view entry) {
   assert(!entry.empty() && "menu entries are never empty");
   return firstCharacters(entry, 1);
 }
 
-char32_t initialCode(const std::string& entry) {
+char32_t initialCode(std::string_view entry) {
   const std::string_view first = initial(entry);
   if (scanUtf8(first).kind != Utf8Scan::Character)
     return static_cast<unsigned char>(first.front());

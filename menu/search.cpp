@@ -51,7 +51,7 @@ void erasePromptAndAnswer(Screen& screen, const TypedLine& typed) {
   for (std::size_t i = 0; i < blanks; ++i) screen.writeScreen(" ");
 }
 
-bool occursIn(const std::string& entry, const std::string& text) {
+bool occursIn(std::string_view entry, std::string_view text) {
   return !entry.empty() && entry.find(text) != std::string::npos;
 }
 

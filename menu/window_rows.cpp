@@ -71,7 +71,7 @@ int blankEarlierTail(DrawnRows& drawn, Screen& screen, int row, int from) {
   return reach;
 }
 
-void drawRow(Screen& screen, DrawnRows& drawn, int row, const std::string& entry,
+void drawRow(Screen& screen, DrawnRows& drawn, int row, std::string_view entry,
              std::string& text) {
   const int k = row - kFirstMenuRow;
   int cells = 0;
@@ -90,13 +90,13 @@ void drawRow(Screen& screen, DrawnRows& drawn, int row, const std::string& entry
 
 }  // namespace
 
-std::string_view displayedName(const std::string& entry) {
+std::string_view displayedName(std::string_view entry) {
   assert(characterCount(entry) >= 4 &&
          "menu entries end in a dot and three characters");
   return dropLastCharacters(entry, 4);
 }
 
-std::string_view shownName(const std::string& entry) {
+std::string_view shownName(std::string_view entry) {
   int cells = 0;
   return firstCells(displayedName(entry), kRowCells, cells);
 }

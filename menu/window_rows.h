@@ -20,11 +20,11 @@ inline constexpr int kRowCells = kColumns - kNameColumn + 1;
 
 /// The entry without its last four characters (the dot and extension, or
 /// ".zok").
-std::string_view displayedName(const std::string& entry);
+std::string_view displayedName(std::string_view entry);
 
 /// The displayed name as the window shows it: cut to the cells from column
 /// 10 to 80.
-std::string_view shownName(const std::string& entry);
+std::string_view shownName(std::string_view entry);
 
 /// Writes rows 24 down to 2 through the screen path in the colour in force.
 void drawMenuRows(Screen& screen, State& state);

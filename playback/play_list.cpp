@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kNeedsQuotes = " <>|&%^";
 
-void appendPlayListLine(Context& ctx, const std::string& entry) {
+void appendPlayListLine(Context& ctx, std::string_view entry) {
   State& s = ctx.state;
   if (s.batch == nullptr) {
     s.batch = ctx.platform.openWrite(kBatchName);

@@ -25,7 +25,15 @@ std::string dosLines(const std::vector<std::string>& lines) {
 
 // The names the load took, entries 4 to the entry count.
 std::vector<std::string> namesTaken(const State& s) {
-  return {s.menu.begin() + 3, s.menu.begin() + s.entryCount};
+  std::vector<std::string> names;
+  for (int i = 4; i <= s.entryCount; ++i) names.emplace_back(s.entry(i));
+  return names;
+}
+
+std::vector<std::string> allEntries(const State& s) {
+  std::vector<std::string> entries;
+  for (int i = 1; i <= s.menu.size(); ++i) entries.emplace_back(s.entry(i));
+  return entries;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -143,14 +151,14 @@ TEST_F(FileListTest, ReadsEveryLineOfTheFileInOrder) {
 TEST_F(FileListTest, BuildsControlEntriesBlankEntriesAndTheInitialState) {
   State& s = ctx.state;
   s.cursor = 40, s.lastSelected = 9, s.buttonEvent = ButtonEvent::Button2, s.typeAheadCount = 3;
-  s.menu.assign(100, "old.wav");
+  s.menu.add("old.wav", 100);
 
   EXPECT_EQ(load(dosLines({"README.TXT", "TUNE.MID"})), Step::Redraw);
 
   std::vector<std::string> want = {"Exit    .zok", "Play    .zok",
                                    "Replay  .zok", "tune.mid"};
   want.resize(4 + kBlankEntries, "        ");
-  EXPECT_EQ(s.menu, want);
+  EXPECT_EQ(allEntries(s), want);
   EXPECT_EQ(s.entryCount, 4);
   EXPECT_EQ(s.cursor, 1);
   EXPECT_EQ(s.lastSelected, 1);
@@ -171,7 +179,7 @@ TEST_F(FileListTest, StopsAtTheLimitOf4438Names) {
 
   const State& s = ctx.state;
   EXPECT_EQ(s.entryCount, 4441);
-  ASSERT_EQ(s.menu.size(), 4464u);
+  ASSERT_EQ(s.menu.size(), 4464);
   EXPECT_EQ(s.entry(4), "s1.wav");
   EXPECT_EQ(s.entry(4441), "s4438.wav");
   for (int i = 4442; i <= 4464; ++i) EXPECT_EQ(s.entry(i), "        ") << i;

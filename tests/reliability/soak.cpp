@@ -450,7 +450,7 @@ std::string expectedRowStart(const std::string& shown) {
 std::string Soak::screenMismatch() const {
   const Screen& screen = platform_->screen();
   for (int row = 2; row <= 24; ++row) {
-    const std::string& entry = state().entry(state().cursor + row - 2);
+    const std::string entry(state().entry(state().cursor + row - 2));
     const std::string wanted = expectedRowStart(entry.substr(0, entry.size() - 4));
     std::string shown;
     for (int c = 10; c <= kColumns; ++c) shown += screen.cell(row, c).text();

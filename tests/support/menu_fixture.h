@@ -12,10 +12,10 @@ namespace soundmenu::testing {
 // entries; cursor and last selected 1, the traps to be armed at the next
 // hand-over, type-ahead count 0.
 inline void setMenu(State& s, const std::vector<std::string>& names) {
-  s.menu = {"Exit    .zok", "Play    .zok", "Replay  .zok"};
-  s.menu.insert(s.menu.end(), names.begin(), names.end());
-  s.entryCount = static_cast<int>(s.menu.size());
-  s.menu.resize(s.menu.size() + kBlankEntries, "        ");
+  s.menu = MenuList{"Exit    .zok", "Play    .zok", "Replay  .zok"};
+  for (const std::string& name : names) s.menu.add(name);
+  s.entryCount = s.menu.size();
+  s.menu.add("        ", kBlankEntries);
   s.cursor = s.lastSelected = 1;
   s.buttonEvent = ButtonEvent::None;
   s.armTrapsAtHandOver = true;
