@@ -17,10 +17,12 @@ constexpr const char* kBlankEntry = "        ";
 
 void readNames(ReadStream& stream, State& s) {
   TextLineReader reader(stream, kFileListName);
+  std::string line;
   do {
-    const std::string line = reader.readLine();
+    reader.readLine(line);
     if (!isSoundFileName(line)) continue;
-    s.menu.add(lowerAscii(line));
+    for (char& c : line) c = lowerAscii(c);
+    s.menu.add(line);
     if (++s.entryCount > kLastCountBeforeLimit) return;
   } while (!reader.atEnd());
 }

@@ -6,6 +6,8 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 
+bool needsALook(char c) { return c == '\r' || c == '\n' || c == '\0' || c == kCtrlZ; }
+
 // True when the line so far ends in a LF that follows no CR: a CR right
 // after it belongs to the line.
 bool endsInLoneLineFeed(const std::string& line) {
@@ -41,19 +43,35 @@ bool TextLineReader::endsLine(int c, const std::string& line) const {
 // A NUL is data left, although the line that holds it drops it.
 bool TextLineReader::atEnd() { return peek() < 0; }
 
+void TextLineReader::appendPlainRun(std::string& line) {
+  std::size_t end = pos_;
+  while (end < size_ && !needsALook(buffer_[end])) ++end;
+  line.append(buffer_.data() + pos_, end - pos_);
+  pos_ = end;
+}
+
 std::string TextLineReader::readLine() {
-  if (atEnd()) throw OperationFailed("read past the end of " + name_);
   std::string line;
+  readLine(line);
+  return line;
+}
+
+void TextLineReader::readLine(std::string& line) {
+  if (atEnd()) throw OperationFailed("read past the end of " + name_);
+  line.clear();
   for (int c = peek(); c >= 0; c = peek()) {
+    if (!needsALook(static_cast<char>(c))) {
+      appendPlainRun(line);
+      continue;
+    }
     take();
     if (c == 0) continue;
     if (endsLine(c, line)) {
       if (c == '\r' && peek() == '\n') take();
-      return line;
+      return;
     }
     line += static_cast<char>(c);
   }
-  return line;
 }
 
 }  // namespace soundmenu

@@ -30,6 +30,8 @@ class TextLineReader {
   // The next line, without its line end. Throws OperationFailed when no
   // data is left.
   std::string readLine();
+  // The same into `line`, whose room is used again.
+  void readLine(std::string& line);
   // True when no data is left or the next character is a Ctrl-Z.
   bool atEnd();
 
@@ -37,6 +39,9 @@ class TextLineReader {
   // The next byte without taking it; -1 at the end of the data.
   int peek();
   void take() { ++pos_; }
+  // Appends the buffered bytes up to the next one that needs a look of its
+  // own (a line end, NUL, Ctrl-Z), so that plain text goes in whole runs.
+  void appendPlainRun(std::string& line);
 
   bool endsLine(int c, const std::string& line) const;
 

@@ -35,12 +35,14 @@ std::pair<unsigned char, unsigned char> continuationRange(unsigned char lead,
   return {0x80, 0xBF};
 }
 
-// Where each character of `text` begins.
-std::vector<std::size_t> characterStarts(std::string_view text) {
-  std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < text.size(); i += characterBytes(text, i))
-    starts.push_back(i);
-  return starts;
+// Where the character with index `wanted` (from 0) begins, walking as the
+// decoder does; text.size() when there are not that many. Two walks rather
+// than a list of starts: every name of the list comes through here.
+std::size_t characterStart(std::string_view text, std::size_t wanted) {
+  std::size_t i = 0;
+  for (std::size_t index = 0; i < text.size() && index < wanted; ++index)
+    i += characterBytes(text, i);
+  return i;
 }
 
 }  // namespace
@@ -110,15 +112,15 @@ std::string_view firstCharacters(std::string_view text, std::size_t n) {
 }
 
 std::string_view lastCharacters(std::string_view text, std::size_t n) {
-  const std::vector<std::size_t> starts = characterStarts(text);
-  if (n >= starts.size()) return text;
-  return text.substr(starts[starts.size() - n]);
+  const std::size_t count = characterCount(text);
+  if (n >= count) return text;
+  return text.substr(characterStart(text, count - n));
 }
 
 std::string_view dropLastCharacters(std::string_view text, std::size_t n) {
-  const std::vector<std::size_t> starts = characterStarts(text);
-  if (n >= starts.size()) return text.substr(0, 0);
-  return text.substr(0, starts[starts.size() - n]);
+  const std::size_t count = characterCount(text);
+  if (n >= count) return text.substr(0, 0);
+  return text.substr(0, characterStart(text, count - n));
 }
 
 std::size_t cutOffStart(std::string_view text) {

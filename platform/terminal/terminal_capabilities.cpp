@@ -16,10 +16,12 @@ namespace soundmenu {
 namespace {
 
 std::string ansiMove(int row, int column) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "\x1b[%d;%dH", row, column);
-  return buffer;
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
+
+// The ANSI cursor address as terminfo writes it: its 2,000 expansions are
+// made without the terminfo interpreter, a good part of the start-up's time.
+constexpr std::string_view kAnsiCursorAddress = "\x1b[%i%p1%d;%p2%dH";
 
 void fillAnsiColours(TerminalCapabilities& caps) {
   for (int c = 0; c < 8; ++c) {
@@ -86,7 +88,7 @@ void loadColours(TerminalCapabilities& caps) {
 
 void loadAddresses(TerminalCapabilities& caps) {
   const char* cup = tigetstr("cup");
-  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1) || cup == kAnsiCursorAddress) {
     fillAnsiAddresses(caps);
     return;
   }
