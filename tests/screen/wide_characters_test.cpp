@@ -104,6 +104,22 @@ TEST(WideScreenPath, CombiningMarksJoinTheCharacterBeforeThem) {
   }
 }
 
+// The renderer keeps a copy of the cells and compares it with the model's:
+// the same marks must make equal cells on two screens, whatever order they
+// were first met in, and other marks unequal ones.
+TEST(WideScreenPath, CellsWithTheSameMarksAreEqualOnAnyScreen) {
+  Screen first, second;
+  first.placeCursor(2, 1);
+  first.writeScreen("o\u0308 a\u0301\u0302 e\u0301");
+  second.placeCursor(2, 1);
+  second.writeScreen("e\u0301 a\u0301\u0302 o\u0308");
+  EXPECT_EQ(first.cell(2, 1), second.cell(2, 5));      // o with diaeresis
+  EXPECT_EQ(first.cell(2, 3), second.cell(2, 3));      // a with two marks
+  EXPECT_EQ(first.cell(2, 5), second.cell(2, 1));      // e with acute
+  EXPECT_NE(first.cell(2, 3), second.cell(2, 1));      // different marks
+  EXPECT_EQ(first.cell(2, 3).text(), "a\u0301\u0302");
+}
+
 TEST(WideScreenPath, AMarkAfterAPlacementDoesNotReachBack) {
   Screen s;
   s.placeCursor(2, 10);
