@@ -502,7 +502,7 @@ void Soak::beforeAction() {
 void Soak::afterSelect(int cursor, bool batchWasOpen) {
   if (cursor < kFirstFileEntry || cursor > state().entryCount) return;
   if (!batchWasOpen) batchEntries_.emplace();
-  batchEntries_->push_back(state().entry(cursor));
+  batchEntries_->emplace_back(state().entry(cursor));
   ++report_.choices;
 }
 
