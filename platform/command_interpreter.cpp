@@ -57,6 +57,78 @@ bool breaksTextLines(std::string_view name) {
   return name.find_first_of("\r\n\x1a") != std::string_view::npos;
 }
 
+// A file's data held in memory, handed out piece by piece.
+class StringStream : public ReadStream {
+ public:
+  explicit StringStream(std::string data) : data_(std::move(data)) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    const std::size_t n = data_.copy(buffer, size, pos_);
+    pos_ += n;
+    return n;
+  }
+
+ private:
+  std::string data_;
+  std::size_t pos_ = 0;
+};
+
+// The lines of a batch file as textLines gives them, read as they are
+// needed. Of a line only the first kMaxBatchLine + 1 bytes are kept, so
+// that a file of one endless line (a sparse file, say) costs no memory for
+// it; the line is then marked too long.
+class BatchLines {
+ public:
+  explicit BatchLines(std::unique_ptr<ReadStream> in) : in_(std::move(in)) {}
+
+  // False at the end of the data.
+  bool next(std::string& line, bool& tooLong) {
+    line.clear();
+    std::size_t length = 0;  // of the whole line, its line end left out
+    char last = 0;
+    bool any = false, lineEnded = false;
+    while (!lineEnded && !ended_ && (pos_ < size_ || fill())) {
+      const std::string_view rest(buffer_ + pos_, size_ - pos_);
+      const std::size_t end = std::min(rest.find_first_of("\n\x1a"), rest.size());
+      keep(line, rest.substr(0, end));
+      length += end;
+      if (end > 0) last = rest[end - 1];
+      any = any || end > 0;
+      if (end == rest.size()) {
+        pos_ = size_;
+      } else if (rest[end] == kCtrlZ) {
+        ended_ = true;  // the data ends there
+      } else {
+        pos_ += end + 1;
+        lineEnded = any = true;
+      }
+    }
+    if (!any) return false;
+    if (last == '\r') --length;  // CR LF ends a line as LF does
+    if (line.size() > length) line.resize(length);
+    tooLong = length > kMaxBatchLine;
+    return true;
+  }
+
+ private:
+  void keep(std::string& line, std::string_view piece) const {
+    const std::size_t room = kMaxBatchLine + 1 > line.size() ? kMaxBatchLine + 1 - line.size() : 0;
+    line.append(piece.substr(0, room));
+  }
+
+  bool fill() {
+    pos_ = 0;
+    size_ = in_->read(buffer_, sizeof buffer_);
+    if (size_ == 0) ended_ = true;
+    return size_ > 0;
+  }
+
+  std::unique_ptr<ReadStream> in_;
+  char buffer_[8192];
+  std::size_t pos_ = 0;
+  std::size_t size_ = 0;
+  bool ended_ = false;
+};
+
 struct Streams {
   ProgramStream input;
   ProgramStream output;
@@ -284,14 +356,22 @@ class Run {
   void batch(std::string name) {
     std::optional<std::string> next = std::move(name);
     while (next) {
-      const std::optional<std::string> data = host_.readFile(*next);
-      if (!data) {
+      std::unique_ptr<ReadStream> file = host_.openFile(*next);
+      if (!file) {
         message(*next + ": cannot read file");
         return;
       }
+      const std::string current = std::move(*next);
       next.reset();
-      for (std::string_view line : textLines(*data)) {
-        next = batchLine(line);
+      BatchLines lines(std::move(file));
+      std::string line;
+      bool tooLong = false;
+      for (std::size_t number = 1; lines.next(line, tooLong); ++number) {
+        if (tooLong)
+          message(current + " line " + std::to_string(number) + ": longer than " +
+                  std::to_string(kMaxBatchLine) + " characters, not run");
+        else
+          next = batchLine(line);
         if (host_.stopRequested()) return;
         if (next) break;
       }
@@ -313,6 +393,12 @@ class Run {
 };
 
 }  // namespace
+
+std::unique_ptr<ReadStream> InterpreterHost::openFile(std::string_view name) {
+  std::optional<std::string> data = readFile(name);
+  if (!data) return nullptr;
+  return std::make_unique<StringStream>(std::move(*data));
+}
 
 void interpretCommandLine(InterpreterHost& host, std::string_view line) {
   if (line.size() > kMaxCommandLine)

@@ -11,10 +11,13 @@
 // platform's memory.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace soundmenu {
 
@@ -57,6 +60,11 @@ class InterpreterHost {
   virtual std::optional<std::string> resolve(std::string_view name) = 0;
   /// The whole content of a file; nullopt when it cannot be read.
   virtual std::optional<std::string> readFile(std::string_view name) = 0;
+  /// The file open to be read piece by piece (a read that fails ends it);
+  /// nullptr when it cannot be opened. By default it is read whole with
+  /// readFile; a host over real files reads it as it goes, so that a huge
+  /// batch file costs no more memory than one of its lines.
+  virtual std::unique_ptr<ReadStream> openFile(std::string_view name);
   /// Creates or truncates the file `name` as it stands on disk (resolved
   /// already, or a new name), or appends to it, creating it when missing,
   /// and writes `bytes`; false when that cannot be done. Throws
@@ -79,6 +87,11 @@ class InterpreterHost {
 
 /// The longest command line the interpreter takes.
 inline constexpr std::size_t kMaxCommandLine = 124;
+/// The longest line of a batch file that runs. Longer than a command line,
+/// since a play list line names a file, and a name may take 255 bytes: this
+/// holds a player command of a command line's length and such a name. A
+/// longer line is not run, and a message names the file and the line.
+inline constexpr std::size_t kMaxBatchLine = 512;
 
 /// Runs `line` as one interpreter run and returns when it has ended.
 /// Throws OperationFailed when the line is longer than kMaxCommandLine, or

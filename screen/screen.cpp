@@ -1,5 +1,6 @@
 #include "screen/screen.h"
 
+#include <algorithm>
 #include <cassert>
 #include <limits>
 #include <map>
@@ -12,6 +13,7 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kScrollLastRow = 24;  // screen-path line ends scroll rows 1..24
 constexpr int kTabWidth = 8;        // the console's tab stops
+constexpr std::size_t kCellsPerWrite = 4096;
 }  // namespace
 
 std::uint8_t attributeFor(int foreground, int background) {
@@ -252,12 +254,22 @@ void Screen::putConsoleChar(char32_t ch, ConsoleWrite& write) {
   }
 }
 
+// A long text is handed on in writes of a bounded number of cells, so that
+// what one write holds costs the same however much a program writes at once.
 void Screen::writeConsole(std::string_view text, bool lineEnd) {
   std::string all(text);
   if (lineEnd) all += "\r\n";
   ConsoleWrite write{hardwareCursor_, all, {}, 0};
-  write.cells.reserve(all.size());
+  write.cells.reserve(std::min(all.size(), kCellsPerWrite));
+  std::size_t start = 0;
   for (std::size_t i = 0; i < all.size();) {
+    if (write.cells.size() >= kCellsPerWrite) {
+      write.text = std::string_view(all).substr(start, i - start);
+      if (observer_ != nullptr) observer_->consoleWritten(write);
+      write = ConsoleWrite{hardwareCursor_, {}, {}, 0};
+      write.cells.reserve(kCellsPerWrite);
+      start = i;
+    }
     const char32_t ch = decodeUtf8(all, i);
     switch (ch) {
       case U'\r':
@@ -285,6 +297,7 @@ void Screen::writeConsole(std::string_view text, bool lineEnd) {
         putConsoleChar(ch < 32 || ch == 127 ? kReplacement : ch, write);
     }
   }
+  write.text = std::string_view(all).substr(start);
   if (observer_ != nullptr) observer_->consoleWritten(write);
 }
 

@@ -3,7 +3,25 @@
 #include "platform/platform.h"
 #include "platform/terminal/posix_io.h"
 
+#include <utility>
+
 namespace soundmenu {
+
+namespace {
+
+class FdStream : public ReadStream {
+ public:
+  explicit FdStream(posix::Fd fd) : fd_(std::move(fd)) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    const long n = posix::readSome(fd_.get(), buffer, size);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+
+ private:
+  posix::Fd fd_;
+};
+
+}  // namespace
 
 std::vector<std::string> PosixHostFiles::listDirectory() const {
   return posix::listDirectory(files_.directory());
@@ -26,6 +44,14 @@ std::optional<std::string> PosixHostFiles::readFile(std::string_view name) const
     if (n == 0) return data;
     data.append(buffer, static_cast<std::size_t>(n));
   }
+}
+
+std::unique_ptr<ReadStream> PosixHostFiles::openFile(std::string_view name) const {
+  const std::optional<std::string> onDisk = files_.resolve(name);
+  if (!onDisk) return nullptr;
+  posix::Fd fd(posix::openForReading(pathOf(*onDisk)));
+  if (!fd.valid()) return nullptr;
+  return std::make_unique<FdStream>(std::move(fd));
 }
 
 bool PosixHostFiles::writeFile(std::string_view name, std::string_view bytes,

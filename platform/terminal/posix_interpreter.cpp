@@ -30,6 +30,9 @@ class PosixHost : public InterpreterHost {
   std::optional<std::string> readFile(std::string_view name) override {
     return files_.readFile(name);
   }
+  std::unique_ptr<ReadStream> openFile(std::string_view name) override {
+    return files_.openFile(name);
+  }
   bool writeFile(std::string_view name, std::string_view bytes,
                  bool append) override {
     return files_.writeFile(name, bytes, append);

@@ -246,7 +246,7 @@ TEST_F(Interpreter, AnEmptyQuotedNameStartsNoProgram) {
   EXPECT_EQ(p.consoleOutput, (std::vector<std::string>{"soundmenu: : command not found\r\n"}));
 }
 
-TEST_F(Interpreter, ALineOverTheLimitFailsButABatchLineOfAnyLengthRuns) {
+TEST_F(Interpreter, ALineOverTheLimitFailsAndABatchLineOverItsOwnIsSkippedAndSaid) {
   VirtualInterpreterHost host(p);
   const std::string longest = "play " + std::string(119, 'x');
   ASSERT_EQ(longest.size(), kMaxCommandLine);
@@ -254,10 +254,41 @@ TEST_F(Interpreter, ALineOverTheLimitFailsButABatchLineOfAnyLengthRuns) {
   EXPECT_THROW(interpretCommandLine(host, longest + "y"), OperationFailed);
   EXPECT_EQ(p.spawned.size(), 1u);
 
-  const std::string longName(200, 'n');
-  p.files["long.bat"] = dosLines({"@echo off", "play " + longName});
+  // A play list line names a file, whose name may take 255 bytes.
+  const std::string longName(255, 'n');
+  const std::string longestLine = "play " + std::string(kMaxBatchLine - 5, 'm');
+  p.files["long.bat"] = dosLines({"@echo off", "play " + longName, longestLine,
+                                  longestLine + "x", "play last.wav"});
+  p.spawned.clear();
   interpretCommandLine(host, "long.bat");
-  EXPECT_EQ(p.spawned.back(), (Argv{"play", longName}));
+  EXPECT_EQ(p.spawned, (std::vector<Argv>{{"play", longName},
+                                          {"play", std::string(kMaxBatchLine - 5, 'm')},
+                                          {"play", "last.wav"}}));
+  EXPECT_EQ(p.consoleOutput,
+            (std::vector<std::string>{
+                "soundmenu: long.bat line 4: longer than 512 characters, not run\r\n"}));
+}
+
+// Lines are read as the file goes; they end as a text file's lines do.
+TEST_F(Interpreter, BatchLinesEndAtLineFeedsAndTheDataAtCtrlZ) {
+  const struct {
+    const char* what;
+    std::string data;
+    std::vector<Argv> runs;
+  } cases[] = {
+      {"CR LF and LF alone", "play a\r\nplay b\nplay c\r\n", {{"play", "a"}, {"play", "b"}, {"play", "c"}}},
+      {"a last line without its end", "play a\r\nplay b", {{"play", "a"}, {"play", "b"}}},
+      {"Ctrl-Z inside a line", "play a\r\nplay b\x1a\r\nplay c\r\n", {{"play", "a"}, {"play", "b"}}},
+      {"Ctrl-Z beyond the bound of a line", "play a" + std::string(600, 'x') + "\x1aplay b\r\n", {}},
+      {"a line of CRs", "play a\r\r\nplay b\r\n", {{"play", "a\r"}, {"play", "b"}}},
+  };
+  for (const auto& c : cases) {
+    VirtualPlatform fresh;
+    fresh.files["x.bat"] = c.data;
+    VirtualInterpreterHost host(fresh);
+    interpretCommandLine(host, "x.bat");
+    EXPECT_EQ(fresh.spawned, c.runs) << c.what;
+  }
 }
 
 TEST_F(Interpreter, AStopSkipsTheRestOfTheBatchForThisRunOnly) {

@@ -180,6 +180,39 @@ TEST(ConsolePath, TellsTheObserverEachCellItFilled) {
   }
 }
 
+// A program may write megabytes at once: the observer gets them in writes
+// of a bounded size, which together are the whole text, each from where the
+// one before it left the hardware cursor.
+TEST(ConsolePath, AHugeWriteReachesTheObserverInBoundedPieces) {
+  struct Pieces : ScreenObserver {
+    explicit Pieces(const Screen& s) : screen(s) {}
+    void consoleWritten(const ConsoleWrite& write) override {
+      if (writes > 0) {
+        EXPECT_EQ(write.from, cursorAfter) << writes;
+      }
+      largest = std::max(largest, write.cells.size());
+      cells += write.cells.size();
+      texts += std::string(write.text);
+      cursorAfter = screen.hardwareCursor();
+      ++writes;
+    }
+    const Screen& screen;
+    std::string texts;
+    std::size_t largest = 0, cells = 0, writes = 0;
+    Position cursorAfter;
+  };
+  Screen s;
+  Pieces seen(s);
+  s.setObserver(&seen);
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "caf\u00e9 \u65e5 line\tend\r\n";
+  s.writeConsole(text);
+  EXPECT_EQ(seen.texts, text);
+  EXPECT_GT(seen.writes, 1u);
+  EXPECT_LE(seen.largest, 4096u + 8u) << "a tab may finish past the bound";
+  EXPECT_EQ(seen.cells, 2000u * 18u) << "every cell, once";
+}
+
 TEST(ConsolePath, TellsTheAttributeEachCellKept) {
   Screen s;
   Recorder seen;
