@@ -42,8 +42,8 @@ TEST(BrokenFileList, TheMenuWorksToTheLastEntryTakenAndPlaysIt) {
   const BrokenList cases[] = {
       {"binary garbage", garbage(64 * 1024, 7, /*noCtrlZ=*/true) + "\r\nzzz-last.wav\r\n", "zzz-last", "zzz-last.wav"},
       {"50 MB", linesNoneTaken(50u << 20) + "zzz-last.wav\r\n", "zzz-last", "zzz-last.wav"},
-      // Too long to be an argument: the player cannot start, which is the
-      // player's own failure and not the menu's.
+      // Too long for a play list line: the line is not run, and a line on
+      // the screen says so.
       {"one line of 1 MB", megabyteName, std::string(71, 'm'), ""},
   };
   for (const BrokenList& c : cases) {
@@ -70,7 +70,8 @@ TEST(BrokenFileList, TheMenuWorksToTheLastEntryTakenAndPlaysIt) {
     if (c.played.empty()) {
       EXPECT_TRUE(recordedRuns(box).empty());
       // The message stands on row 1, where the header covers its start.
-      EXPECT_NE(t.dump().find("start program"), std::string::npos) << t.dump();
+      EXPECT_NE(t.dump().find("line 2: longer than 512 characters, not run"), std::string::npos)
+          << t.dump();
     } else {
       EXPECT_EQ(recordedRuns(box), (std::vector<std::vector<std::string>>{{c.played}}));
     }
