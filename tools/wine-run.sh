@@ -51,10 +51,20 @@ make_prefix() {
   ) 9>"$WINEPREFIX.lock"
 }
 
+# The server, kept up for a minute after its last client. When it is new,
+# one program run with nothing of ours open starts wine's own services:
+# started by a test instead, they would inherit its output pipe and keep
+# ctest (or ninja) waiting for its end for as long as they live.
+start_server() {
+  if wineserver -p60 2>/dev/null; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  fi
+}
+
 if [ "${1:-}" = --prepare ]; then
   export WINEPREFIX="${2:?--prepare needs the build tree}/wine-prefix"
   make_prefix
-  wineserver -p60 2>/dev/null || true
+  start_server
   exit 0
 fi
 
@@ -64,7 +74,5 @@ WINEPREFIX="$(prefix_for "$program")"
 export WINEPREFIX
 make_prefix
 
-# Started here, before wine would start one of its own in this process's
-# terminal; a server already up says so and stays.
-wineserver -p60 2>/dev/null || true
+start_server
 exec wine "$program" "$@"

@@ -7,18 +7,37 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#ifdef _WIN32
+#include <random>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace soundmenu::testing {
 
 class TempDirectory {
  public:
+#ifdef _WIN32
+  TempDirectory() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::filesystem::path candidate =
+          std::filesystem::temp_directory_path() / ("soundmenu-" + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate)) {
+        path_ = candidate.string();
+        return;
+      }
+    }
+    std::abort();
+  }
+#else
   TempDirectory() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/soundmenu-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
   }
+#endif
   ~TempDirectory() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
@@ -41,8 +60,14 @@ class TempDirectory {
     return bytes.str();
   }
   bool has(const std::string& name) const {
+#ifdef _WIN32
+    std::error_code ignored;
+    return std::filesystem::symlink_status(*this / name, ignored).type() !=
+           std::filesystem::file_type::not_found;
+#else
     struct stat st{};
     return ::lstat((*this / name).c_str(), &st) == 0;
+#endif
   }
 
  private:
