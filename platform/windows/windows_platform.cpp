@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/windows/windows_text.h"
+#include "screen/colours.h"
 
 namespace soundmenu {
 
@@ -83,7 +84,11 @@ std::vector<std::string> windows::arguments() {
 WindowsPlatform::WindowsPlatform()
     : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       interpreter_(screen_, files_, *this) {
+  // The prompt's colours are those in force, so that the program's own
+  // "cls" clears in them and the capture finds them, as on a PC.
+  const Colours prompt = coloursFromAttribute(console_.userAttribute());
   screen_.fill(console_.userAttribute());
+  screen_.setColour(prompt.normalForeground, prompt.background);
   screen_.setObserver(this);
   activeConsole = &console_;
   activeStop = stop_.get();
