@@ -65,10 +65,14 @@ constexpr std::string_view kUsage =
     "delete the file and the next start asks again. \"tarnevol.cfg\" and\n"
     "\"tarnevol.txt\" may end their lines with CR LF (DOS) or LF (Linux).\n"
     "\n"
+#ifdef _WIN32
+    "Joystick: the first of Game Controllers.\n"
+#else
     "Environment:\n"
     "  SOUNDMENU_JOYSTICK  the joystick device (default /dev/input/js0)\n"
     "  SOUNDMENU_SPEECH    1: speak the entries, prompts and help through\n"
     "                      speech-dispatcher (off by default)\n"
+#endif
     "\n"
     "Exit status: 0 after Exit, 255 after a failure.\n";
 
