@@ -48,6 +48,7 @@ Step endWithFailure(Context& ctx, const OperationFailed& failure) {
     // joystick plugged in must not wake the wait for the key again and again.
     p.setTrap(1, false);
     p.setTrap(2, false);
+    ctx.screen().clearRestOfRow();
     ctx.screen().writeConsole("Press any key", false);
     while (p.readKey().empty()) {
       takeJoystickArrival(ctx);

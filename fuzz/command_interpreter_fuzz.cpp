@@ -77,7 +77,7 @@ class RecordingHost : public soundmenu::InterpreterHost {
   bool writeFile(std::string_view n, std::string_view b, bool append) override {
     return files_.writeFile(n, b, append);
   }
-  soundmenu::SpawnOutcome spawn(const soundmenu::ProgramRun& run) override {
+  soundmenu::SpawnResult spawn(const soundmenu::ProgramRun& run) override {
     const std::string& program = run.argv.at(0);
     // The program must be one the text names (case aside).
     if (program.empty() ||
@@ -89,9 +89,10 @@ class RecordingHost : public soundmenu::InterpreterHost {
           (stream->name.find('/') != std::string::npos ||
            soundmenu::namesNullDevice(stream->name)))
         std::abort();
-    return soundmenu::SpawnOutcome::Ran;
+    return soundmenu::spawnResult(soundmenu::SpawnOutcome::Ran);
   }
   void writeConsole(std::string_view) override {}
+  void showFailure(std::string_view) override {}
   void clearScreen() override {}
   // A batch file that names itself runs until the user stops it, as the
   // user would with Ctrl-C.

@@ -68,6 +68,7 @@ Step helpScreen(Context& ctx) {
   screen.clear();
   writeHelpLines(screen);
   screen.placeCursor(kContinueRow, kContinueColumn);
+  screen.clearRestOfRow();
   screen.writeConsole(kContinuePrompt);
   waitForKey(ctx);
   screen.clear();

@@ -339,18 +339,35 @@ class Run {
     const std::string& name = cmd.words[0];
     // A batch file runs from the current directory only.
     // A name of nothing but quotes names no program.
-    const SpawnOutcome outcome =
-        endsWithBat(name) || name.empty()
-            ? SpawnOutcome::NotFound
-            : host_.spawn({resolvedArguments(cmd.words), s.input, s.output});
-    switch (outcome) {
-      case SpawnOutcome::Ran: break;
-      case SpawnOutcome::NotFound: message(name + ": command not found"); break;
-      case SpawnOutcome::CannotStart: message(name + ": cannot start program"); break;
+    SpawnResult result;
+    if (endsWithBat(name) || name.empty())
+      result.outcome = SpawnOutcome::NotFound;
+    else
+      result = host_.spawn({resolvedArguments(cmd.words), s.input, s.output});
+    switch (result.outcome) {
+      case SpawnOutcome::Ran:
+        if (result.failed) host_.showFailure(failureLine(name, result));
+        break;
+      case SpawnOutcome::NotFound:
+        host_.showFailure("soundmenu: " + name + ": command not found");
+        break;
+      case SpawnOutcome::CannotStart:
+        host_.showFailure("soundmenu: " + name + ": cannot start program");
+        break;
       case SpawnOutcome::CannotOpenInput:
         message(s.input.name + ": cannot read file");
         break;
     }
+  }
+
+  // The program's own last word, under its name: "play: no default audio
+  // device configured".
+  static std::string failureLine(const std::string& name, const SpawnResult& result) {
+    if (result.lastError.empty()) return "soundmenu: " + name + ": " + result.howItEnded;
+    // sox's "play FAIL sox: ..." names its program already.
+    if (result.lastError.starts_with(name + ":") || result.lastError.starts_with(name + " "))
+      return result.lastError;
+    return name + ": " + result.lastError;
   }
 
   void batch(std::string name) {

@@ -42,11 +42,33 @@ struct ProgramRun {
 };
 
 enum class SpawnOutcome {
-  Ran,              ///< started and ended (its exit status is never looked at)
+  Ran,              ///< started and ended
   NotFound,         ///< no such program
   CannotStart,      ///< found but it could not be started
   CannotOpenInput,  ///< the input file could not be opened
 };
+
+/// How a program's run went. A program that ran and failed is no failure
+/// of ours, but the user is told why, since its own words are not shown.
+struct SpawnResult {
+  SpawnOutcome outcome = SpawnOutcome::Ran;
+  /// It ran and ended with a status other than 0, or was ended by a signal
+  /// it was not sent on the user's behalf.
+  bool failed = false;
+  /// The last line it wrote to its standard error (kept, never shown while
+  /// it ran); "" when there was none.
+  std::string lastError;
+  /// Its exit status, or the signal that ended it, for a failure that left
+  /// no line.
+  std::string howItEnded;
+};
+
+/// The result of a program that did not fail.
+inline SpawnResult spawnResult(SpawnOutcome outcome) {
+  SpawnResult result;
+  result.outcome = outcome;
+  return result;
+}
 
 /// What the interpreter needs from the machine. Names are names in the
 /// current directory; a name that would leave it is treated as missing.
@@ -75,10 +97,15 @@ class InterpreterHost {
   virtual bool writeFile(std::string_view name, std::string_view bytes,
                          bool append) = 0;
   /// Starts the program and waits until it ends. While it runs, a stop
-  /// asked for by the user ends it and makes stopRequested() true.
-  virtual SpawnOutcome spawn(const ProgramRun& run) = 0;
+  /// asked for by the user ends it and makes stopRequested() true. What it
+  /// writes to its standard output shows (unless redirected); what it
+  /// writes to its standard error is kept, not shown.
+  virtual SpawnResult spawn(const ProgramRun& run) = 0;
   /// Text through the console path, line ends included.
   virtual void writeConsole(std::string_view text) = 0;
+  /// Why a program failed or could not start, one line for the bottom row,
+  /// through the console path; not written again while it stands there.
+  virtual void showFailure(std::string_view line) = 0;
   /// Clears the screen in the colour in force.
   virtual void clearScreen() = 0;
   /// True once the user has asked to stop (Ctrl-C) during this run.
@@ -97,7 +124,8 @@ inline constexpr std::size_t kMaxBatchLine = 512;
 /// Throws OperationFailed when the line is longer than kMaxCommandLine, or
 /// when a redirection would write to something other than a regular file.
 /// Nothing a command does inside (a missing program or file, a failing
-/// program) is a failure: it leaves a message on the console instead.
+/// program) is a failure: it leaves a message on the console instead, on
+/// the bottom row for a program that failed or could not start.
 void interpretCommandLine(InterpreterHost& host, std::string_view line);
 
 }  // namespace soundmenu

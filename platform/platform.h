@@ -94,6 +94,10 @@ class Platform {
   // Runs one command line and waits until it ends. Throws OperationFailed
   // when the interpreter cannot run or the line is over 124 characters.
   virtual void runCommandLine(std::string_view line) = 0;
+  // True when a command line starting with the word `program` would find
+  // the program to start (on PATH), so that a missing player can be named.
+  // A backend that cannot tell says true: the run then says what is wrong.
+  virtual bool programInstalled(std::string_view /*program*/) { return true; }
 
   // --- files (names in the current directory; any case matches) -----------
   virtual std::unique_ptr<ReadStream> openRead(std::string_view name) = 0;

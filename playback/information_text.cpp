@@ -31,6 +31,7 @@ Step informationText(Context& ctx) {
   do {
     showText(ctx);
     screen.placeCursor(kRows, 5);
+    screen.clearRestOfRow();
     screen.writeConsole(" Press any key");
   } while (isRepeatKey(keyWait(ctx).code));
   screen.clear();

@@ -2,9 +2,13 @@
 // the choice (a key 1 to 3 picks a row of the player table) and the question
 // after both test sounds (y accepts, a repeat key plays them again, any
 // other key goes back to the choice); nothing reaches the disk before y.
+// A player that is not installed is said to be so, and the choice offered
+// again, instead of trying the test sounds with it.
 #include <span>
 #include <string>
 
+#include "platform/command_parser.h"
+#include "platform/platform.h"
 #include "playback/item_reader.h"
 #include "playback/key_wait.h"
 #include "playback/playback.h"
@@ -32,12 +36,35 @@ constexpr PlacedLine kQuestionLines[] = {
 
 constexpr const char* kTestSounds[] = {" aha.wav > nul", " dorvix.wav > nul"};
 constexpr int kWipeWidth = 78;
+// Between the player table and the question, in line with the table's text.
+constexpr int kNotInstalledRow = 14;
+constexpr int kNotInstalledColumn = 2;
 
+// Each line clears the rest of its row: nothing an earlier line or a
+// player left there stands beside it.
 void writeConsoleLines(Screen& screen, std::span<const PlacedLine> lines) {
   for (const PlacedLine& line : lines) {
     screen.placeCursor(line.row, 1);
+    screen.clearRestOfRow();
     screen.writeConsole(line.text, true);
   }
+}
+
+void writeNotInstalled(Screen& screen, std::string_view program) {
+  screen.placeCursor(kNotInstalledRow, kNotInstalledColumn);
+  screen.clearRestOfRow();
+  screen.writeConsole(std::string(program) + " is not installed", true);
+}
+
+void wipeNotInstalled(Screen& screen) {
+  screen.placeCursor(kNotInstalledRow, 1);
+  screen.writeScreen(std::string(kWipeWidth, ' '));
+}
+
+// The program a player command starts: its first word.
+std::string programOf(std::string_view command) {
+  const ParsedCommand parsed = parseCommand(command);
+  return parsed.words.empty() ? std::string() : parsed.words.front();
 }
 
 // The question rows are wiped first, for when the set-up starts over.
@@ -59,8 +86,15 @@ int choosePlayer(Context& ctx) {
   }
 }
 
+// False, without a sound, for a player that is not installed.
 bool acceptsAfterTestSounds(Context& ctx) {
   State& s = ctx.state;
+  const std::string program = programOf(s.playerCommand);
+  if (!ctx.platform.programInstalled(program)) {
+    writeNotInstalled(ctx.screen(), program);
+    return false;
+  }
+  wipeNotInstalled(ctx.screen());
   for (;;) {
     for (const char* sound : kTestSounds)
       ctx.platform.runCommandLine(s.playerCommand + sound);

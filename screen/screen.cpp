@@ -116,6 +116,17 @@ void Screen::placeCursor(int row, int column, bool makeVisible) {
   forgetGlyph();
 }
 
+void Screen::clearRestOfRow() {
+  const Position at = hardwareCursor_;
+  breakWide(at.row, at.column);
+  for (int c = at.column; c <= kColumns; ++c) {
+    Cell& cell = cells_[at.row - 1][c - 1];
+    cell = Cell{U' ', cell.attr};
+  }
+  forgetGlyph();
+  touch();
+}
+
 void Screen::scrollUp(int lastRow, std::uint8_t blankAttr) {
   for (int r = 0; r + 1 < lastRow; ++r) cells_[r] = cells_[r + 1];
   for (auto& c : cells_[lastRow - 1]) c = Cell{U' ', blankAttr};

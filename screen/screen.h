@@ -104,6 +104,11 @@ class Screen {
   void placeCursor(int row, int column, bool makeVisible = false);
   void writeScreen(std::string_view text, bool lineEnd = false);
   void writeConsole(std::string_view text, bool lineEnd = false);
+  // Blanks the hardware cursor's row from the cursor to its end, each cell
+  // keeping its attribute as under console-path text; no cursor moves. A
+  // prompt does this first, so that nothing an earlier text or an outside
+  // program left on its row stands beside it.
+  void clearRestOfRow();
 
   // --- state for backends and tests ---------------------------------------
   const Cell& cell(int row, int column) const;

@@ -1,10 +1,11 @@
 // The command interpreter's host on the real machine: files in the
 // directory of PosixFiles, outside programs started by runProgram, the
-// screen model for its output. The stop flag lasts for one run.
+// screen model for its output and the bottom row for a failed program. The stop flag lasts for one run.
 #include "platform/terminal/posix_interpreter.h"
 
 #include <poll.h>
 
+#include "platform/bottom_line.h"
 #include "platform/command_interpreter.h"
 #include "platform/terminal/posix_host_files.h"
 #include "platform/terminal/posix_io.h"
@@ -38,15 +39,21 @@ class PosixHost : public InterpreterHost {
     return files_.writeFile(name, bytes, append);
   }
 
-  SpawnOutcome spawn(const ProgramRun& run) override {
+  SpawnResult spawn(const ProgramRun& run) override {
     const posix::ProgramResult result =
         posix::runProgram(run, files_.directory(), screen_, watch_);
     if (result.stopped) stopped_ = true;
-    return result.outcome;
+    if (!result.failed) return spawnResult(result.outcome);
+    return {result.outcome, true, result.failed->lastError, result.failed->howItEnded};
   }
 
   void writeConsole(std::string_view text) override {
     screen_.writeConsole(text);
+    watch_.outputShown();
+  }
+
+  void showFailure(std::string_view line) override {
+    showOnBottomRow(screen_, line);
     watch_.outputShown();
   }
 

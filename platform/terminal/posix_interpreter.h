@@ -1,8 +1,11 @@
 // The command interpreter on the real machine: our own small interpreter
 // (built-ins, batch files, redirection) whose outside programs are started
 // directly with posix_spawn, never through a shell. Their standard output
-// and error come back through pipes and are written through the console
-// path; their standard input is the null device.
+// comes back through a pipe and is written through the console path; their
+// standard error through one of its own, kept and not shown, so that a
+// player's chatter never covers the menu; when a program fails, its last
+// line there is shown on the bottom row. Their standard input is the null
+// device.
 #pragma once
 
 #include <string_view>

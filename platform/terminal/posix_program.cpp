@@ -1,8 +1,9 @@
 // A program is started with posix_spawn from the path we found ourselves,
 // never through a shell: its arguments reach it exactly as given. Its
 // standard input is the null device or the < file; its standard output is
-// the pipe we read, the null device or the > file; its standard error is
-// always the pipe. Every other descriptor is closed in the child.
+// a pipe we read and show, the null device or the > file; its standard
+// error is a pipe of its own, which we read and keep. Every other
+// descriptor is closed in the child.
 #include "platform/terminal/posix_program.h"
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -66,10 +68,20 @@ std::optional<std::string> searchPath(std::string_view name,
                         std::string(what) + ": " + std::strerror(error));
 }
 
-// The child's input, its output when it is no pipe, and the pipe.
+// The child's input, its output when it is no pipe, and the pipes of its
+// output (when shown) and of its errors.
 struct ChildStreams {
-  Fd input, output, pipeRead, pipeWrite;
+  Fd input, output, outputRead, outputWrite, errorRead, errorWrite;
 };
+
+void makePipe(Fd& read, Fd& write) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) cannotRun("pipe", errno);
+  read = Fd(ends[0]);
+  write = Fd(ends[1]);
+  // Only our end waits for nothing; the program writes as to any pipe.
+  ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+}
 
 Fd openNull(int flags) {
   const int fd = openFile("/dev/null", flags);
@@ -92,15 +104,11 @@ bool openInput(const ProgramStream& input, const std::string& directory,
 // False when the > file cannot be opened.
 bool openOutput(const ProgramStream& output, const std::string& directory,
                 ChildStreams& s) {
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) cannotRun("pipe", errno);
-  s.pipeRead = Fd(ends[0]);
-  s.pipeWrite = Fd(ends[1]);
-  // Only our end waits for nothing; the program writes as to any pipe.
-  ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+  makePipe(s.errorRead, s.errorWrite);
   switch (output.kind) {
     case ProgramStream::Kind::Console:
-      return true;  // the pipe, as for standard error
+      makePipe(s.outputRead, s.outputWrite);
+      return true;
     case ProgramStream::Kind::Null:
       s.output = openNull(O_WRONLY);
       return true;
@@ -116,9 +124,9 @@ class SpawnSettings {
   SpawnSettings(const ChildStreams& s, const std::string& directory) {
     posix_spawn_file_actions_init(&actions_);
     posix_spawn_file_actions_adddup2(&actions_, s.input.get(), 0);
-    const int output = s.output.valid() ? s.output.get() : s.pipeWrite.get();
+    const int output = s.output.valid() ? s.output.get() : s.outputWrite.get();
     posix_spawn_file_actions_adddup2(&actions_, output, 1);
-    posix_spawn_file_actions_adddup2(&actions_, s.pipeWrite.get(), 2);
+    posix_spawn_file_actions_adddup2(&actions_, s.errorWrite.get(), 2);
     posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
     if (directory != ".") posix_spawn_file_actions_addchdir_np(&actions_, directory.c_str());
     posix_spawnattr_init(&attr_);
@@ -174,21 +182,34 @@ std::optional<std::string> findProgram(std::string_view name,
 ProgramResult runProgram(const ProgramRun& run, const std::string& directory,
                          Screen& screen, ProcessWatch& watch) {
   const std::optional<std::string> path = findProgram(run.argv.front(), directory);
-  if (!path) return {SpawnOutcome::NotFound};
+  if (!path) return {SpawnOutcome::NotFound, false, std::nullopt};
   ChildStreams streams;
-  if (!openInput(run.input, directory, streams)) return {SpawnOutcome::CannotOpenInput};
-  if (!openOutput(run.output, directory, streams)) return {SpawnOutcome::CannotStart};
+  if (!openInput(run.input, directory, streams)) return {SpawnOutcome::CannotOpenInput, false, std::nullopt};
+  if (!openOutput(run.output, directory, streams)) return {SpawnOutcome::CannotStart, false, std::nullopt};
   pid_t pid = 0;
   const int error = SpawnSettings(streams, directory).spawn(pid, *path, run.argv);
-  // Only the child holds the write ends now, so its end closes the pipe.
+  // Only the child holds the write ends now, so its end closes the pipes.
   streams.output.reset();
-  streams.pipeWrite.reset();
+  streams.outputWrite.reset();
+  streams.errorWrite.reset();
   streams.input.reset();
   if (error == EAGAIN || error == ENOMEM) cannotRun(run.argv.front(), error);
-  if (error != 0) return {SpawnOutcome::CannotStart};
+  if (error != 0) return {SpawnOutcome::CannotStart, false, std::nullopt};
   runningGroup = pid;
-  const bool stopped = watchProgram(pid, streams.pipeRead, screen, watch);
-  return {SpawnOutcome::Ran, stopped};
+  const ProgramEnd end =
+      watchProgram(pid, streams.outputRead, streams.errorRead, screen, watch);
+  return {SpawnOutcome::Ran, end.stopped, failure(end)};
+}
+
+std::optional<FailedEnd> failure(const ProgramEnd& end) {
+  if (end.stopped) return std::nullopt;  // the user's wish, not a failure
+  if (end.endedForTheTerminal) return FailedEnd{"", "wanted the terminal and was ended"};
+  const int status = end.waitStatus;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
+  const std::string how = WIFSIGNALED(status)
+                              ? "ended by signal " + std::to_string(WTERMSIG(status))
+                              : "exit status " + std::to_string(WEXITSTATUS(status));
+  return FailedEnd{end.lastError, how};
 }
 
 }  // namespace soundmenu::posix

@@ -23,13 +23,34 @@ extern std::atomic<pid_t> runningGroup;
 std::optional<std::string> findProgram(std::string_view name,
                                        const std::string& directory);
 
+// How a program that ran failed: its last line on standard error, and how
+// it ended.
+struct FailedEnd {
+  std::string lastError;
+  std::string howItEnded;
+};
+
 struct ProgramResult {
   SpawnOutcome outcome = SpawnOutcome::Ran;
   bool stopped = false;  // the user asked to stop and the program was ended
+  std::optional<FailedEnd> failed;
 };
 
+// How the watch saw a program end.
+struct ProgramEnd {
+  bool stopped = false;              // ended because the user asked
+  bool endedForTheTerminal = false;  // ended because it wanted the terminal
+  int waitStatus = 0;
+  std::string lastError;             // its last line on standard error
+};
+
+// A failure to tell the user about, or nullopt for a good end or one the
+// user asked for.
+std::optional<FailedEnd> failure(const ProgramEnd& end);
+
 // Starts `run` in `directory` and waits until it ends, showing what it
-// writes to its standard output (unless redirected) and error on `screen`.
+// writes to its standard output (unless redirected) on `screen` and keeping
+// the last line of what it writes to its standard error.
 // When the watch says the user asked to stop, the program's process group
 // is ended: SIGTERM, then SIGKILL a second later. Throws OperationFailed
 // only when the machine has no room for another program.

@@ -55,16 +55,17 @@ bool stoppedForTheTerminal(pid_t pid) {
          (info.si_status == SIGTTIN || info.si_status == SIGTTOU);
 }
 
-void reap(pid_t pid) {
+int reap(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  return status;
 }
 
 class ProgramWatcher {
  public:
-  ProgramWatcher(pid_t pid, Fd& output, Screen& screen, ProcessWatch& watch)
-      : pid_(pid), output_(output), screen_(screen), watch_(watch),
+  ProgramWatcher(pid_t pid, Fd& output, Fd& errors, Screen& screen, ProcessWatch& watch)
+      : pid_(pid), output_(output), errors_(errors), screen_(screen), watch_(watch),
         end_(openEndDescriptor(pid)) {}
   // Left early (the screen could not be shown): the program goes too,
   // so that no child is left running or unreaped.
@@ -77,22 +78,24 @@ class ProgramWatcher {
   ProgramWatcher(const ProgramWatcher&) = delete;
   ProgramWatcher& operator=(const ProgramWatcher&) = delete;
 
-  bool run() {
+  ProgramEnd run() {
     while (!hasEnded(pid_)) pollOnce();
-    // What it wrote before its end is shown; a process it left behind
-    // that still holds the pipe is not waited for.
+    // What it wrote before its end is shown or kept; a process it left
+    // behind that still holds a pipe is not waited for.
     while (output_.valid() && showOutput()) {
+    }
+    while (errors_.valid() && keepErrors()) {
     }
     show(text_.rest());
     runningGroup = 0;
-    reap(pid_);
+    const int status = reap(pid_);
     reaped_ = true;
-    return stopped_;
+    return {stopped_, stoppedForTerminal_, status, errorText_.lastLine()};
   }
 
  private:
   void pollOnce() {
-    pollfd fds[4];
+    pollfd fds[5];
     nfds_t count = 0;
     const auto add = [&](int fd) {
       if (fd < 0) return -1;
@@ -100,12 +103,14 @@ class ProgramWatcher {
       return static_cast<int>(count++);
     };
     const int output = add(output_.get());
+    const int errors = add(errors_.get());
     const int input = add(stopped_ || inputGone_ ? -1 : watch_.inputFd());
     add(end_.get());
     const int wake = add(watch_.wakeFd());
     if (::poll(fds, count, timeoutMs()) > 0) {
       if (wake >= 0 && fds[wake].revents != 0) watch_.wakeReady();
       if (output >= 0 && fds[output].revents != 0) showOutput();
+      if (errors >= 0 && fds[errors].revents != 0) keepErrors();
       if (input >= 0 && fds[input].revents != 0) inputArrived(fds[input].revents);
     }
     if (!stopped_ && stoppedForTheTerminal(pid_)) endStoppedProgram();
@@ -116,9 +121,8 @@ class ProgramWatcher {
   }
 
   // The keyboard stays the menu's while a player runs, so a player that
-  // wants the terminal is ended, with a word on the screen.
+  // wants the terminal is ended (the interpreter says so).
   void endStoppedProgram() {
-    show("soundmenu: the player wanted the terminal and was ended\r\n");
     ::kill(-pid_, SIGTERM);
     ::kill(-pid_, SIGCONT);
     killAt_ = Clock::now() + kGraceTime;
@@ -151,6 +155,19 @@ class ProgramWatcher {
     return true;
   }
 
+  // False when nothing was waiting or the pipe has ended.
+  bool keepErrors() {
+    char buffer[4096];
+    const long n = readSome(errors_.get(), buffer, sizeof buffer);
+    if (n == -EAGAIN) return false;
+    if (n <= 0) {
+      errors_.reset();
+      return false;
+    }
+    errorText_.take({buffer, static_cast<std::size_t>(n)});
+    return true;
+  }
+
   void show(const std::string& text) {
     if (text.empty()) return;
     screen_.writeConsole(text);
@@ -170,10 +187,12 @@ class ProgramWatcher {
 
   pid_t pid_;
   Fd& output_;
+  Fd& errors_;
   Screen& screen_;
   ProcessWatch& watch_;
   Fd end_;
   ProgramOutput text_;
+  ProgramErrors errorText_;
   bool stopped_ = false;
   bool inputGone_ = false;
   bool stoppedForTerminal_ = false;
@@ -183,8 +202,9 @@ class ProgramWatcher {
 
 }  // namespace
 
-bool watchProgram(pid_t pid, Fd& output, Screen& screen, ProcessWatch& watch) {
-  return ProgramWatcher(pid, output, screen, watch).run();
+ProgramEnd watchProgram(pid_t pid, Fd& output, Fd& errors, Screen& screen,
+                        ProcessWatch& watch) {
+  return ProgramWatcher(pid, output, errors, screen, watch).run();
 }
 
 }  // namespace soundmenu::posix

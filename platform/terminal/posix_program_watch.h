@@ -6,12 +6,15 @@
 
 #include "platform/terminal/posix_interpreter.h"
 #include "platform/terminal/posix_io.h"
+#include "platform/terminal/posix_program.h"
 
 namespace soundmenu::posix {
 
-// Shows what the program `pid` writes to `output` on `screen` until it has
-// ended, ends its process group when the watch says the user asked to stop,
-// then reaps it and clears runningGroup. Returns true when it was stopped.
-bool watchProgram(pid_t pid, Fd& output, Screen& screen, ProcessWatch& watch);
+// Shows what the program `pid` writes to `output` (when valid) on `screen`
+// and keeps what it writes to `errors` until it has ended, ends its process
+// group when the watch says the user asked to stop, then reaps it and
+// clears runningGroup.
+ProgramEnd watchProgram(pid_t pid, Fd& output, Fd& errors, Screen& screen,
+                        ProcessWatch& watch);
 
 }  // namespace soundmenu::posix

@@ -16,6 +16,7 @@
 #include "platform/rounding.h"
 #include "platform/terminal/locale_encoding.h"
 #include "platform/terminal/posix_io.h"
+#include "platform/terminal/posix_program.h"
 #include "text/width.h"
 
 namespace soundmenu {
@@ -501,6 +502,14 @@ void TerminalPlatform::runCommandLine(std::string_view line) {
   // player killed first, say): ours are put back once the line has run.
   const KeptSettings kept(terminal_.in);
   interpreter_.run(line);
+  // Whatever a program wrote on the terminal itself beside the texts goes
+  // at once, before the texts that follow the run.
+  renderer_.forgetRowEnds(screen_);
+  present();
+}
+
+bool TerminalPlatform::programInstalled(std::string_view program) {
+  return posix::findProgram(program, files_.directory()).has_value();
 }
 
 int TerminalPlatform::inputFd() { return terminalGone_ ? -1 : terminal_.in; }

@@ -80,6 +80,7 @@ class TerminalPlatform : public Platform,
   float clock() override;
   void pauseFor(double seconds) override;
   void runCommandLine(std::string_view line) override;
+  bool programInstalled(std::string_view program) override;
   std::unique_ptr<ReadStream> openRead(std::string_view name) override;
   std::unique_ptr<WriteStream> openWrite(std::string_view name) override;
   void remove(std::string_view name) override;

@@ -65,6 +65,18 @@ void TerminalRenderer::invalidate() {
   cursorVisible_ = -1;
 }
 
+void TerminalRenderer::forgetRowEnds(const Screen& screen) {
+  for (int r = 1; r <= kRows; ++r) {
+    int end = kColumns;
+    while (end >= 1 && screen.cell(r, end) == Cell{U' ', screen.cell(r, end).attr}) --end;
+    for (int c = end + 1; c <= kColumns; ++c) shown_[r - 1][c - 1] = kUnknownCell;
+  }
+  // Rows that are unknown beyond their text would look cheaper scrolled in
+  // blank, and the texts would go out again.
+  scrollAllowed_ = false;
+  changesSeen_ = ~0ul;
+}
+
 bool TerminalRenderer::tooSmall() const {
   return rows_ < kRows || columns_ < kColumns;
 }

@@ -50,6 +50,13 @@ class TerminalRenderer {
   /// Forgets what the terminal shows (after it may have been changed behind
   /// our back): the next present() clears it and repaints all.
   void invalidate();
+  /// Forgets what the terminal shows beyond the text of each of the
+  /// model's rows, as after an outside program that may have written on
+  /// the terminal itself: the next present() clears every row from its
+  /// text to its end (a blank row whole), so that nothing stands beside the
+  /// program's own texts; the texts are not sent again, so that a reader
+  /// does not hear them twice.
+  void forgetRowEnds(const Screen& screen);
   /// Appends what brings the terminal to the model: held console text
   /// first, then the changed cells, then the hardware cursor's position and
   /// visibility.
@@ -134,6 +141,7 @@ class TerminalRenderer {
   int cursorVisible_ = -1;  // -1 unknown
   unsigned long changesSeen_ = ~0ul;
   unsigned clearsSeen_ = 0;
+  bool scrollAllowed_ = true;  // false for the frame after forgetRowEnds()
 
   std::vector<ConsoleCell> held_;
   // Where in held_ the last write starts, when it fills part of one row.

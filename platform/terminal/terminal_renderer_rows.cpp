@@ -61,7 +61,8 @@ void TerminalRenderer::drawChanges(const Screen& screen, std::string& out) {
 }
 
 void TerminalRenderer::drawChangedRows(const Screen& screen, std::string& out) {
-  scrollToMatch(screen, out);
+  if (scrollAllowed_) scrollToMatch(screen, out);
+  scrollAllowed_ = true;
   for (int r = 1; r <= kRows; ++r) drawRow(screen, r, out);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/virtual/virtual_interpreter_host.h"
 
+#include "platform/bottom_line.h"
 #include "platform/platform.h"
 #include "platform/program_output.h"
 #include "text/ascii.h"
@@ -42,16 +43,27 @@ bool VirtualInterpreterHost::writeFile(std::string_view name,
   return true;
 }
 
-SpawnOutcome VirtualInterpreterHost::spawn(const ProgramRun& run) {
+SpawnResult VirtualInterpreterHost::spawn(const ProgramRun& run) {
   const std::string& name = run.argv.front();
-  if (p_.missingPrograms.count(name) != 0) return SpawnOutcome::NotFound;
+  if (p_.missingPrograms.count(name) != 0) return spawnResult(SpawnOutcome::NotFound);
   if (run.input.kind == ProgramStream::Kind::File &&
       p_.failOpenRead.count(lowerAscii(run.input.name)) != 0)
-    return SpawnOutcome::CannotOpenInput;
+    return spawnResult(SpawnOutcome::CannotOpenInput);
   p_.spawned.push_back(run.argv);
   if (p_.onSpawn) p_.onSpawn(run.argv);
+  SpawnResult result;
+  if (const auto status = p_.programStatus.find(name);
+      status != p_.programStatus.end() && status->second != 0) {
+    result.failed = true;
+    result.howItEnded = "exit status " + std::to_string(status->second);
+    if (const auto errors = p_.programErrors.find(name); errors != p_.programErrors.end()) {
+      ProgramErrors kept;
+      kept.take(errors->second);
+      result.lastError = kept.lastLine();
+    }
+  }
   const auto output = p_.programOutput.find(name);
-  if (output == p_.programOutput.end()) return SpawnOutcome::Ran;
+  if (output == p_.programOutput.end()) return result;
   ProgramOutput text;
   const std::string shown = text.take(output->second) + text.rest();
   switch (run.output.kind) {
@@ -64,11 +76,15 @@ SpawnOutcome VirtualInterpreterHost::spawn(const ProgramRun& run) {
     // A program's writes are its own affair: a full disk only cuts them.
     case ProgramStream::Kind::File: writeFile(run.output.name, output->second, true); break;
   }
-  return SpawnOutcome::Ran;
+  return result;
 }
 
 void VirtualInterpreterHost::writeConsole(std::string_view text) {
   p_.screen().writeConsole(text);
+}
+
+void VirtualInterpreterHost::showFailure(std::string_view line) {
+  showOnBottomRow(p_.screen(), line);
 }
 
 void VirtualInterpreterHost::clearScreen() { p_.clearInClsColour(); }

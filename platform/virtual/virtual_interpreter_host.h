@@ -1,7 +1,7 @@
 // The command interpreter's host over the virtual platform: its files in
 // memory, its screen, and outside programs that are recorded instead of
 // started (VirtualPlatform::spawned, onSpawn, missingPrograms,
-// programOutput, stopRequested).
+// programOutput, programErrors, programStatus, stopRequested).
 #pragma once
 
 #include "platform/command_interpreter.h"
@@ -18,8 +18,9 @@ class VirtualInterpreterHost : public InterpreterHost {
   std::optional<std::string> readFile(std::string_view name) override;
   bool writeFile(std::string_view name, std::string_view bytes,
                  bool append) override;
-  SpawnOutcome spawn(const ProgramRun& run) override;
+  SpawnResult spawn(const ProgramRun& run) override;
   void writeConsole(std::string_view text) override;
+  void showFailure(std::string_view line) override;
   void clearScreen() override;
   bool stopRequested() override { return p_.stopRequested; }
 

@@ -105,6 +105,10 @@ class VirtualPlatform : public Platform {
   std::set<std::string> missingPrograms;
   // What a program writes to its standard output, by program name.
   std::map<std::string, std::string> programOutput;
+  // What a program writes to its standard error (kept, never shown), and
+  // its exit status when not 0, by program name.
+  std::map<std::string, std::string> programErrors;
+  std::map<std::string, int> programStatus;
   // The user asked to stop: the running batch file's other lines are
   // skipped. Cleared when the interpreter returns.
   bool stopRequested = false;
@@ -137,6 +141,10 @@ class VirtualPlatform : public Platform {
   float clock() override;
   void pauseFor(double seconds) override;
   void runCommandLine(std::string_view line) override;
+  // Every program but the missingPrograms.
+  bool programInstalled(std::string_view program) override {
+    return missingPrograms.count(std::string(program)) == 0;
+  }
   std::unique_ptr<ReadStream> openRead(std::string_view name) override;
   std::unique_ptr<WriteStream> openWrite(std::string_view name) override;
   void remove(std::string_view name) override;

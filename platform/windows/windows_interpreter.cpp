@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "platform/bottom_line.h"
 #include "platform/command_interpreter.h"
 
 namespace soundmenu {
@@ -28,13 +29,17 @@ class WindowsHost : public InterpreterHost {
   bool writeFile(std::string_view name, std::string_view bytes, bool append) override {
     return files_.writeFile(name, bytes, append);
   }
-  SpawnOutcome spawn(const ProgramRun& run) override {
+  SpawnResult spawn(const ProgramRun& run) override {
     const windows::ProgramResult result = windows::runProgram(run, files_, screen_, watch_);
     if (result.stopped) stopped_ = true;
-    return result.outcome;
+    return spawnResult(result.outcome);
   }
   void writeConsole(std::string_view text) override {
     screen_.writeConsole(text);
+    watch_.outputShown();
+  }
+  void showFailure(std::string_view line) override {
+    showOnBottomRow(screen_, line);
     watch_.outputShown();
   }
   void clearScreen() override {

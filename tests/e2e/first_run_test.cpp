@@ -118,5 +118,44 @@ TEST(FirstRun, ChoosesThePlayerShowsTheInformationTextThenTheMenu) {
   EXPECT_EQ(t.exitStatus(), 0);
 }
 
+// On a machine without sound, and with players of other systems offered:
+// the set-up shows its own lines and nothing of the player's, the failing
+// player's last line on the bottom row, and says which player is missing.
+TEST(FirstRun, AFailingOrMissingPlayerLeavesOnlyTheSetUpsLinesAndOneLineAboutIt) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  box.addFiles({"aha.wav", "dorvix.wav", "zebra.wav"});
+  box.addPlayer("play",
+                "i=1; while [ $i -le 40 ]; do echo \"ALSA lib pcm.c: complaint $i\" >&2; "
+                "i=$((i+1)); done\necho 'no default audio device configured' >&2\nexit 1");
+  PtyTerminal t(box.program());
+  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return s.rowText(12) == fullRow(kChoice[4]); }))
+      << t.dump();
+
+  answer(t, "2");
+  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
+    return s.rowText(14) == fullRow(" plany is not installed");
+  })) << t.dump();
+  EXPECT_EQ(box.playerLog(), "");
+
+  answer(t, "1");
+  ASSERT_TRUE(t.waitFor(showsQuestion)) << t.dump();
+  const std::string said = "play: no default audio device configured";
+  ASSERT_TRUE(t.waitFor([&](const PtyTerminal& s) { return s.rowText(25) == fullRow(said); }))
+      << t.dump();
+  for (int row = 1; row < 25; ++row) {
+    std::string want;
+    if (row >= 8 && row <= 12) want = kChoice[row - 8];
+    if (row == 15 || row == 16) want = kQuestion[row - 15];
+    EXPECT_EQ(t.rowText(row), fullRow(want)) << "row " << row << "\n" << t.dump();
+  }
+  EXPECT_EQ(box.playerLog(), kBothTestSounds);
+  EXPECT_EQ(t.output().find("complaint"), std::string::npos) << "the player's words are kept";
+
+  answer(t, "y");
+  ASSERT_TRUE(settlesOn(t, kExit));
+  ASSERT_TRUE(exitsFromTheTop(t));
+}
+
 }  // namespace
 }  // namespace soundmenu::e2e

@@ -1,7 +1,8 @@
 // Choosing files and playing them with a stand-in player on PATH: the play
 // list written to "kelotemp.bat", the names the player is given (as they
-// are on disk), the menu after the player returns with what it printed
-// still showing around it, Replay, and Exit giving the terminal back.
+// are on disk), the menu after the player returns with nothing of what the
+// player wrote beside it (and a failing player's last line on the bottom
+// row), Replay, and Exit giving the terminal back.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/menu_picture.h"
@@ -18,23 +20,18 @@
 namespace soundmenu::e2e {
 namespace {
 
-constexpr const char* kSaid = "stand-in player, playing now: ";
-
-// `line` as printed from column 1, with `text` drawn over it from `column`.
-std::string drawnOver(std::string line, int column, std::string_view text) {
-  line.resize(80, ' ');
-  line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
-  return line;
-}
-
-// After a run the menu is drawn over the player's two lines on rows 1 and
-// 2: the header at columns 10 to 18 of row 1, and on row 2 the blanks at
-// 8 and 9, Exit and its seven blanks at 10 to 24. The rest stays.
-void checkPlayerOutputAroundTheMenu(const PtyTerminal& t) {
-  EXPECT_EQ(t.rowText(1), drawnOver(std::string(kSaid) + "BELL.WAV", 10, "File List"));
-  EXPECT_EQ(t.rowText(2), drawnOver(std::string(kSaid) + "my song.wav", 8,
-                                    "  Exit" + std::string(11, ' ')));
-  EXPECT_EQ(t.textAt(3, 10, 8), "Play    ");
+// After a run the menu stands alone: every row holds the menu's own text
+// and nothing beside it, from the header down to row 24; row 25 holds
+// `bottomRow`.
+void checkOnlyTheMenu(const PtyTerminal& t, const std::vector<std::string>& entries,
+                      std::string_view bottomRow = "") {
+  EXPECT_EQ(t.rowText(1), fullRow("         File List"));
+  for (int row = 2; row <= 24; ++row) {
+    const std::size_t i = static_cast<std::size_t>(row - 2);
+    const std::string name = i < entries.size() ? entries[i] : "";
+    EXPECT_EQ(t.rowText(row), fullRow("         " + name)) << "row " << row << "\n" << t.dump();
+  }
+  EXPECT_EQ(t.rowText(25), fullRow(bottomRow)) << t.dump();
 }
 
 // A mode the program set is set back before it ends: the last `undo` in
@@ -83,7 +80,8 @@ TEST(Play, PlaysTheChosenFilesByTheirNamesOnDiskAndComesBackToTheMenu) {
   // Play: one player run per line, given the names as they are on disk.
   run(t);
   EXPECT_EQ(box.playerLog(), "[BELL.WAV]\n[my song.wav]\n");
-  checkPlayerOutputAroundTheMenu(t);
+  const std::vector<std::string> menu = {"Exit", "Play", "Replay", "bell", "my song", "zebra"};
+  checkOnlyTheMenu(t, menu);
   EXPECT_EQ(box.read("kelotemp.bat"), playList) << "the play list stays";
 
   // Replay plays the same list again.
@@ -91,7 +89,7 @@ TEST(Play, PlaysTheChosenFilesByTheirNamesOnDiskAndComesBackToTheMenu) {
   ASSERT_TRUE(settlesOn(t, kReplay));
   run(t);
   EXPECT_EQ(box.playerLog(), "[BELL.WAV]\n[my song.wav]\n[BELL.WAV]\n[my song.wav]\n");
-  checkPlayerOutputAroundTheMenu(t);
+  checkOnlyTheMenu(t, menu);
   EXPECT_EQ(box.read("kelotemp.bat"), playList);
 
   // A choice after a run starts a new play list; Exit keeps it unplayed.
@@ -107,15 +105,45 @@ TEST(Play, PlaysTheChosenFilesByTheirNamesOnDiskAndComesBackToTheMenu) {
   EXPECT_EQ(box.playerLog(), "[BELL.WAV]\n[my song.wav]\n[BELL.WAV]\n[my song.wav]\n");
 }
 
+// A player on a machine without sound: forty lines of complaints on its
+// standard error, a progress meter, then its last word and status 1.
+TEST(Play, AFailingPlayersWordsStayOffTheMenuButItsLastLineIsOnTheBottomRow) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  box.addFiles({"bell.wav", "cello.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  box.addPlayer("play",
+                "i=1; while [ $i -le 40 ]; do echo \"ALSA lib pcm.c: complaint $i\" >&2; "
+                "i=$((i+1)); done\n"
+                "printf 'In:0.00%%  00:00:00.00 [00:00:00.00]\\r' >&2\n"
+                "echo 'no default audio device configured' >&2\nexit 1");
+  PtyTerminal t(box.program());
+  ASSERT_TRUE(settlesOn(t, kExit));
+  choose(t, "b", "bell");
+  choose(t, "c", "cello");
+  run(t);
+  EXPECT_EQ(box.playerLog(), "[bell.wav]\n[cello.wav]\n");
+  const std::string said = "play: no default audio device configured";
+  checkOnlyTheMenu(t, {"Exit", "Play", "Replay", "bell", "cello"}, said);
+  std::size_t times = 0;
+  for (std::size_t at = 0; (at = t.output().find(said, at)) != std::string::npos; ++at) ++times;
+  EXPECT_EQ(times, 1u) << "said once for the two files";
+
+  // It stays through moves, and the next run's menu is as clean.
+  t.send(" ");
+  ASSERT_TRUE(settlesOn(t, kPlay));
+  t.send(" ");
+  ASSERT_TRUE(settlesOn(t, kReplay));
+  run(t);
+  checkOnlyTheMenu(t, {"Exit", "Play", "Replay", "bell", "cello"}, said);
+  ASSERT_TRUE(exitsFromTheTop(t));
+}
+
 bool gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
-// Waits until the stand-in has started for the `n`th time and said so.
-::testing::AssertionResult playerRunning(PtyTerminal& t, const Sandbox& box, std::size_t n,
-                                         const char* name) {
-  const std::string said = std::string(kSaid) + name;
-  if (t.waitFor([&](const PtyTerminal& s) {
-        return box.playerPids().size() == n && s.textAt(1, 1, 80).starts_with(said);
-      }))
+// Waits until the stand-in has started for the `n`th time.
+::testing::AssertionResult playerRunning(PtyTerminal& t, const Sandbox& box, std::size_t n) {
+  if (t.waitFor([&](const PtyTerminal&) { return box.playerPids().size() == n; }))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << box.playerPids().size() << " started\n" << t.dump();
 }
@@ -133,7 +161,7 @@ TEST(Play, CtrlCEndsThePlayerAndThePlayListAndKeepsTheOtherKeysTyped) {
 
   // Ctrl-C while the first file plays: it ends, the second is not played.
   t.send(keys::kEnter);
-  ASSERT_TRUE(playerRunning(t, box, 1, "bell.wav"));
+  ASSERT_TRUE(playerRunning(t, box, 1));
   t.send("\x03");
   ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
     return showsEntry(s, kExit, Mark::Announced) && showsHeader(s);
@@ -145,7 +173,7 @@ TEST(Play, CtrlCEndsThePlayerAndThePlayListAndKeepsTheOtherKeysTyped) {
   t.send("  ");
   ASSERT_TRUE(settlesOn(t, kReplay));
   t.send(keys::kEnter);
-  ASSERT_TRUE(playerRunning(t, box, 2, "bell.wav"));
+  ASSERT_TRUE(playerRunning(t, box, 2));
   t.send("z");
   t.send("\x03");
   ASSERT_TRUE(settlesOn(t, "zebra"));

@@ -170,8 +170,8 @@ TEST_P(SpeechOfAnAction, SaysWhatTheConsolePathWrites) {
     ASSERT_TRUE(service.sayMarker(kMarker));
     EXPECT_EQ(service.said(), joined(expected, {kMarker})) << listed(service.said());
     if (std::string(s.what).starts_with("the play list")) {
-      EXPECT_NE(t.output().find("stand-in player, playing now"), std::string::npos)
-          << "the player's words are shown, though not spoken";
+      EXPECT_EQ(t.output().find("stand-in player, playing now"), std::string::npos)
+          << "the player's words are kept: neither shown nor spoken";
     }
   }
 }

@@ -41,7 +41,8 @@ TEST(WideNames, ShowEveryCharacterInItsCellsAndPlayByTheirNamesOnDisk) {
   const std::string longName = repeated("\u8a9e", 36);
   box.addFiles({kCafe + ".wav", kJapanese + ".wav", kEmoji + ".wav", longName + ".wav"});
   box.write("tarnevol.cfg", "play\r\n");
-  box.addPlayer("play");
+  // It fails: its last line names the file, for the bottom row.
+  box.addPlayer("play", "echo \"cannot play $1\" >&2; exit 1");
   PtyTerminal t(box.program());
   ASSERT_TRUE(settlesOn(t, kExit));
 
@@ -73,10 +74,12 @@ TEST(WideNames, ShowEveryCharacterInItsCellsAndPlayByTheirNamesOnDisk) {
     return showsEntry(s, kExit, Mark::Announced) && showsHeader(s);
   })) << describeEntry(t) << t.dump();
   EXPECT_EQ(box.playerLog(), "[" + kCafe + ".wav]\n[" + kJapanese + ".wav]\n[" + kEmoji + ".wav]\n");
-  // What the player said stays around the menu, in the cells it took.
-  EXPECT_EQ(t.textAt(1, 31, 8), kCafe + ".wav") << t.dump();
-  EXPECT_EQ(t.textAt(2, 31, 10), kJapanese + ".wav") << t.dump();
-  EXPECT_EQ(t.textAt(3, 31, 10), kEmoji + ".wav") << t.dump();
+  // The last failure's line on the bottom row, in the cells it takes;
+  // nothing of the player's beside the menu.
+  EXPECT_EQ(t.rowText(25), "play: cannot play " + kEmoji + ".wav" + std::string(80 - 28, ' '))
+      << t.dump();
+  EXPECT_EQ(t.textAt(1, 19, 62), std::string(62, ' ')) << t.dump();
+  EXPECT_EQ(t.textAt(2, 17, 64), std::string(64, ' ')) << t.dump();
 
   // The search: the echo of a wide character is erased whole.
   t.send(keys::kF2);

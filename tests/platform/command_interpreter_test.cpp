@@ -224,26 +224,67 @@ TEST_F(Interpreter, AnArgumentNamesTheFileOnDiskInAnyCase) {
   EXPECT_EQ(p.spawned, std::vector<Argv>{expected});
 }
 
-TEST_F(Interpreter, AMissingCommandLeavesAMessageAndTheBatchGoesOn) {
+std::string bottomRow(VirtualPlatform& p) {
+  std::string text = p.screen().rowText(kRows);
+  return text.erase(text.find_last_not_of(' ') + 1);
+}
+
+TEST_F(Interpreter, AMissingCommandIsSaidOnceOnTheBottomRowAndTheBatchGoesOn) {
   p.missingPrograms = {"play"};
-  p.files["kelotemp.bat"] = dosLines({"@echo off", "play a.wav > nul", "plany b.wav > nul"});
+  p.files["kelotemp.bat"] = dosLines(
+      {"@echo off", "play a.wav > nul", "plany b.wav > nul", "play c.wav > nul"});
+  p.screen().placeCursor(5, 3);
   p.runCommandLine("kelotemp.bat");
-  EXPECT_EQ(p.consoleOutput, (std::vector<std::string>{"soundmenu: play: command not found\r\n"}));
+  EXPECT_EQ(p.consoleOutput, (std::vector<std::string>{"soundmenu: play: command not found"}))
+      << "said once, though two lines of the batch failed";
   EXPECT_EQ(p.spawned, (std::vector<Argv>{{"plany", "b.wav"}}));
-  EXPECT_EQ(p.screen().rowText(1).substr(0, 34), "soundmenu: play: command not found");
+  EXPECT_EQ(bottomRow(p), "soundmenu: play: command not found");
+  EXPECT_EQ(p.screen().hardwareCursor(), (Position{5, 3})) << "the cursor goes back";
 }
 
-TEST_F(Interpreter, AMissingBatchFileIsACommandNotFound) {
-  p.runCommandLine("kelotemp.bat");
-  EXPECT_TRUE(p.spawned.empty()) << "a batch file is never looked for on PATH";
-  EXPECT_EQ(p.consoleOutput,
-            (std::vector<std::string>{"soundmenu: kelotemp.bat: command not found\r\n"}));
+TEST_F(Interpreter, ANameThatStartsNoProgramIsACommandNotFound) {
+  const struct {
+    const char* line;
+    const char* said;
+  } cases[] = {
+      {"kelotemp.bat", "soundmenu: kelotemp.bat: command not found"},  // never on PATH
+      {"\"\" song.wav", "soundmenu: : command not found"},
+  };
+  for (const auto& c : cases) {
+    VirtualPlatform fresh;
+    fresh.runCommandLine(c.line);
+    EXPECT_TRUE(fresh.spawned.empty()) << c.line;
+    EXPECT_EQ(bottomRow(fresh), c.said) << c.line;
+  }
 }
 
-TEST_F(Interpreter, AnEmptyQuotedNameStartsNoProgram) {
-  p.runCommandLine("\"\" song.wav");
-  EXPECT_TRUE(p.spawned.empty());
-  EXPECT_EQ(p.consoleOutput, (std::vector<std::string>{"soundmenu: : command not found\r\n"}));
+// A failing player's own words are kept while it runs; its last line is
+// what the user is told, under its name.
+TEST_F(Interpreter, AProgramThatFailsHasItsLastErrorLineOnTheBottomRow) {
+  const struct {
+    const char* what;
+    std::string errors;
+    int status;
+    const char* said;  // "" for nothing
+  } cases[] = {
+      {"its last line, under its name", "ALSA lib: cannot open\nno default audio device configured\n",
+       1, "play: no default audio device configured"},
+      {"a line that names the program keeps its words",
+       "play FAIL sox: Sorry, there is no default audio device configured\n", 2,
+       "play FAIL sox: Sorry, there is no default audio device configured"},
+      {"a progress meter's last state, blank lines passed over", "In:10%\rIn:20%\r\n\n  \n", 1,
+       "play: In:20%"},
+      {"no words: how it ended", "", 3, "soundmenu: play: exit status 3"},
+      {"a good end says nothing, whatever it wrote", "warning: clipped\n", 0, ""},
+  };
+  for (const auto& c : cases) {
+    VirtualPlatform fresh;
+    fresh.programErrors["play"] = c.errors;
+    fresh.programStatus["play"] = c.status;
+    fresh.runCommandLine("play a.wav > nul");
+    EXPECT_EQ(bottomRow(fresh), c.said) << c.what;
+    EXPECT_EQ(fresh.consoleOutput.size(), *c.said != 0 ? 1u : 0u) << c.what;
+  }
 }
 
 TEST_F(Interpreter, ALineOverTheLimitFailsAndABatchLineOverItsOwnIsSkippedAndSaid) {

@@ -122,10 +122,10 @@ TEST_F(PosixInterpreterTest, AProgramThatCannotRunLeavesAMessage) {
   ::chmod((bin / "noshebang").c_str(), 0755);
 
   interpreter.run("nosuchplayer song.wav > nul");
+  EXPECT_EQ(row(kRows), "soundmenu: nosuchplayer: command not found");
   interpreter.run("noshebang");
-
-  EXPECT_EQ(row(1), "soundmenu: nosuchplayer: command not found");
-  EXPECT_EQ(row(2), "soundmenu: noshebang: cannot start program");
+  EXPECT_EQ(row(kRows), "soundmenu: noshebang: cannot start program");
+  EXPECT_EQ(row(1), "") << "said on the bottom row only";
   EXPECT_FALSE(dir.has("ran"));
 }
 
@@ -136,12 +136,13 @@ TEST_F(PosixInterpreterTest, ALineOverTheLimitIsAFailure) {
   EXPECT_EQ(log(), "[" + std::string(120, 'x') + "]\n");
 }
 
-TEST_F(PosixInterpreterTest, OutputAndErrorsAppearOnTheScreenUnlessRedirected) {
+TEST_F(PosixInterpreterTest, OutputAppearsUnlessRedirectedAndErrorsAreKept) {
   program("talk", "printf 'one\\ntwo\\n'; printf 'oops\\n' >&2");
   interpreter.run("talk");
   EXPECT_EQ(row(1), "one");
   EXPECT_EQ(row(2), "two");
-  EXPECT_EQ(row(3), "oops");
+  EXPECT_EQ(row(3), "") << "what it writes to standard error is not shown";
+  EXPECT_EQ(row(kRows), "") << "a good end says nothing";
   EXPECT_GE(watch.shown, 1);
   EXPECT_NE(watch.groupSeen, 0) << "the running group is known meanwhile";
   EXPECT_EQ(watch.groupOfProgram, watch.groupSeen) << "the program leads a group of its own";
@@ -150,10 +151,22 @@ TEST_F(PosixInterpreterTest, OutputAndErrorsAppearOnTheScreenUnlessRedirected) {
   screen.clear();
   interpreter.run("talk > NUL");
   interpreter.run("talk >out.txt");
-  EXPECT_EQ(row(1), "oops");
-  EXPECT_EQ(row(2), "oops");
-  EXPECT_EQ(row(3), "");
+  EXPECT_EQ(screen.dump(), std::string(kRows - 1, '\n'));
   EXPECT_EQ(dir.read("out.txt"), "one\ntwo\n");
+}
+
+// A player on a machine without sound: a flood of complaints, then a status.
+TEST_F(PosixInterpreterTest, AFailingProgramLeavesOnlyItsLastErrorLineOnTheBottomRow) {
+  program("moan", "i=1; while [ $i -le 40 ]; do echo \"moan: complaint $i\" >&2; i=$((i+1)); done; "
+                  "printf 'In:0.00%%\\r' >&2; echo 'no default audio device configured' >&2; exit 1");
+  program("quit", "kill -9 $$");
+  screen.placeCursor(4, 1);
+  interpreter.run("moan a.wav > nul");
+  EXPECT_EQ(row(kRows), "moan: no default audio device configured");
+  EXPECT_EQ(screen.dump(), std::string(kRows - 1, '\n') + "moan: no default audio device configured");
+  EXPECT_EQ(screen.hardwareCursor(), (Position{4, 1}));
+  interpreter.run("quit");
+  EXPECT_EQ(row(kRows), "soundmenu: quit: ended by signal 9");
 }
 
 TEST_F(PosixInterpreterTest, AFailureWhileAProgramRunsEndsTheProgram) {

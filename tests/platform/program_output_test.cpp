@@ -41,3 +41,23 @@ TEST(ProgramOutput, ACutCharacterAtTheProgramsEndIsStillShown) {
 
 }  // namespace
 }  // namespace soundmenu
+
+namespace soundmenu {
+namespace {
+
+TEST(ProgramErrors, KeepOnlyABoundedLastLineCutBetweenCharacters) {
+  ProgramErrors errors;
+  std::string flood;
+  for (int i = 0; i < 1000; ++i) flood += "\xE2\x82\xAC";  // 3 bytes each
+  errors.take("first\n");
+  errors.take(flood);
+  const std::string kept = errors.lastLine();
+  EXPECT_LE(kept.size(), ProgramErrors::kMaxLineBytes);
+  EXPECT_EQ(kept.size() % 3, 0u) << "no character cut in half";
+  EXPECT_EQ(kept.substr(0, 3), "\xE2\x82\xAC");
+  errors.take("\r\nlast words\r\n");
+  EXPECT_EQ(errors.lastLine(), "last words") << "CR LF ends a line like LF";
+}
+
+}  // namespace
+}  // namespace soundmenu

@@ -66,6 +66,64 @@ TEST(PlayerSetup, ShowsTheChoiceAndWaitsForAKey) {
   EXPECT_TRUE(r.p.commandLines.empty());
 }
 
+// Whatever stood on the screen before (a player's words, an earlier text),
+// each line of the set-up clears the rest of its row.
+TEST(PlayerSetup, EachLineStandsAloneOnItsRow) {
+  SetupRun r;
+  for (int row = 1; row <= kRows; ++row) {
+    r.p.screen().placeCursor(row, 1);
+    r.p.screen().writeScreen(std::string(kColumns, '#'));
+  }
+  r.run({"1"});
+  for (const auto& [row, text] : {std::pair{8, kPrompt}, std::pair{10, std::string(" 1 = play")},
+                                  std::pair{12, std::string(" 3 = nusound")},
+                                  std::pair{15, kAccept}, std::pair{16, kTryAnother}})
+    EXPECT_EQ(r.p.screen().rowText(row), padded(text)) << "row " << row;
+}
+
+TEST(PlayerSetup, APlayerThatIsNotInstalledIsSaidSoAndTheChoiceOfferedAgain) {
+  SetupRun r;
+  r.p.missingPrograms = {"plany", "nusound"};
+  r.run({"2"});
+  EXPECT_EQ(r.next, std::nullopt);
+  EXPECT_TRUE(r.p.commandLines.empty()) << "no test sound is tried";
+  EXPECT_EQ(r.p.screen().rowText(14), padded(" plany is not installed"));
+  EXPECT_EQ(timesWritten(r.p, "plany is not installed"), 1);
+  EXPECT_EQ(timesWritten(r.p, kPrompt), 2) << "the choice again, after the word";
+  EXPECT_EQ(r.p.screen().rowText(15), kBlankRow) << "no question";
+
+  SetupRun again;
+  again.p.missingPrograms = {"plany", "nusound"};
+  again.run({"2", "3", "1"});
+  EXPECT_EQ(timesWritten(again.p, "nusound is not installed"), 1);
+  EXPECT_EQ(again.p.screen().rowText(14), kBlankRow) << "gone once a player is tried";
+  EXPECT_EQ(again.p.commandLines, testSounds("play", 1));
+  EXPECT_EQ(again.p.screen().rowText(15), padded(kAccept));
+}
+
+// On a machine without sound: the player floods its standard error and
+// fails on both test sounds. The set-up shows its own lines only, and the
+// player's last word once on the bottom row.
+TEST(PlayerSetup, AFailingPlayersLastLineIsOnTheBottomRowOnce) {
+  SetupRun r;
+  std::string flood;
+  for (int i = 1; i <= 40; ++i) flood += "ALSA lib pcm.c: complaint " + std::to_string(i) + "\n";
+  r.p.programErrors["play"] = flood + "no default audio device configured\n";
+  r.p.programStatus["play"] = 1;
+  r.run({"1"});
+  EXPECT_EQ(r.p.commandLines, testSounds("play", 1));
+  const std::string said = "play: no default audio device configured";
+  EXPECT_EQ(r.p.screen().rowText(kRows), padded(said));
+  EXPECT_EQ(std::count(r.p.consoleOutput.begin(), r.p.consoleOutput.end(), said), 1);
+  for (int row = 1; row < kRows; ++row) {
+    const bool own = row == 8 || (row >= 10 && row <= 12) || row == 15 || row == 16;
+    if (!own) {
+      EXPECT_EQ(r.p.screen().rowText(row), kBlankRow) << "row " << row;
+    }
+  }
+  EXPECT_EQ(r.p.screen().rowText(15), padded(kAccept));
+}
+
 TEST(PlayerSetup, KeysOtherThan1To3DrawTheChoiceAgainAndPlayNothing) {
   for (const std::string& key :
        {std::string("4"), std::string("0"), std::string("p"), std::string("\r"),

@@ -90,13 +90,11 @@ TEST(FailureReport, StaysWithTheLinesAboveItOnEveryKindOfTerminal) {
     const std::string seen = t.dump();
     const std::size_t prompt = seen.find(" Please press the number of the sound player program to try");
     const std::size_t choice = seen.find(" 3 = nusound");
-    const std::size_t player = seen.find("stand-in player, playing now: dorvix.wav");
     const std::size_t question = seen.find(" Press y to use this sound player");
     const std::size_t end = seen.find(report);
     EXPECT_NE(end, std::string::npos) << seen;
     EXPECT_LT(prompt, choice) << seen;
-    EXPECT_LT(choice, player) << seen;
-    EXPECT_LT(player, question) << seen;
+    EXPECT_LT(choice, question) << seen;
     EXPECT_LT(question, end) << seen;
     // The shell's prompt comes below the report, not over it.
     const int reportRow = static_cast<int>(std::count(seen.begin(), seen.begin() + end, '\n')) + 1;
