@@ -168,8 +168,28 @@ std::vector<KeyRow> loadKeys() {
 
 constexpr const char* kAnsiScrollRegion = "\x1b[%i%p1%d;%p2%dr";
 
+// `name` expanded for every count from 1 on; all empty when the entry lacks
+// it or an expansion fails.
+template <std::size_t N>
+void loadByCount(const char* name, std::array<std::string, N>& byCount) {
+  byCount = {};
+  if (stringCap(name).empty()) return;
+  for (std::size_t n = 1; n < N; ++n) {
+    byCount[n] = expanded(name, static_cast<int>(n));
+    if (byCount[n].empty()) {
+      byCount = {};
+      return;
+    }
+  }
+}
+
 void loadMovingParts(TerminalCapabilities& caps) {
   caps.scrollRegions = stringCap("csr") == kAnsiScrollRegion;
+  loadByCount("indn", caps.scrollUpBy);
+  loadByCount("rin", caps.scrollDownBy);
+  loadByCount("dl", caps.deleteLines);
+  loadByCount("il", caps.insertLines);
+  loadByCount("cuf", caps.columnsRight);
   caps.index = stringCap("ind");
   caps.reverseIndex = stringCap("ri");
   caps.deleteLine = stringCap("dl1");
@@ -305,6 +325,13 @@ TerminalCapabilities ansiCapabilities(int colours) {
   caps.reverseIndex = "\x1bM";
   caps.deleteLine = "\x1b[M";
   caps.insertLine = "\x1b[L";
+  // Deleting, inserting and moving by a count are as old as deleting one
+  // line; scrolling by a count is not, and is left out.
+  for (int n = 1; n < kRows; ++n) {
+    caps.deleteLines[n] = "\x1b[" + std::to_string(n) + "M";
+    caps.insertLines[n] = "\x1b[" + std::to_string(n) + "L";
+  }
+  for (int n = 1; n < kColumns; ++n) caps.columnsRight[n] = "\x1b[" + std::to_string(n) + "C";
   caps.eraseToEndOfLine = "\x1b[K";
   caps.saveCursor = "\x1b" "7";
   caps.restoreCursor = "\x1b" "8";

@@ -51,6 +51,13 @@ struct TerminalCapabilities {
   bool scrollRegions = false;              // csr
   std::string index, reverseIndex;         // ind, ri
   std::string deleteLine, insertLine;      // dl1, il1
+  // Scrolling, deleting and inserting n lines at once (indn, rin, dl, il),
+  // by n from 1 to 24; all empty when the terminal lacks the capability.
+  using ByCount = std::array<std::string, kRows>;
+  ByCount scrollUpBy, scrollDownBy;
+  ByCount deleteLines, insertLines;
+  // The cursor n columns right (cuf), by n from 1 to 79; empty without it.
+  std::array<std::string, kColumns> columnsRight;
   std::string eraseToEndOfLine;            // el
   std::string saveCursor, restoreCursor;   // sc, rc
   bool backColourErase = false;            // bce: erasing fills in the colour set

@@ -38,6 +38,26 @@ TEST(TerminalCapabilities, Xterm256) {
   EXPECT_EQ(caps.hideCursor, "\x1b[?25l");
   EXPECT_FALSE(caps.enterAlternateScreen.empty());
   EXPECT_FALSE(caps.autoMarginsOff.empty());
+  EXPECT_EQ(caps.scrollUpBy[22], "\x1b[22S");
+  EXPECT_EQ(caps.scrollDownBy[1], "\x1b[1T");
+  EXPECT_EQ(caps.deleteLines[3], "\x1b[3M");
+  EXPECT_EQ(caps.columnsRight[9], "\x1b[9C");
+}
+
+// Moves by a count come from the entry, each count expanded; a terminal
+// without one has none of that kind (the Linux console scrolls by one line
+// at a time), and vt100's padding does not reach the terminal.
+TEST(TerminalCapabilities, MovesByACountAsTheEntryHasThem) {
+  const TerminalCapabilities console = loadCapabilities("linux", -1, true);
+  EXPECT_TRUE(console.scrollUpBy[1].empty());
+  EXPECT_TRUE(console.scrollDownBy[22].empty());
+  EXPECT_EQ(console.insertLines[22], "\x1b[22L");
+  const TerminalCapabilities vt100 = loadCapabilities("vt100", -1, false);
+  EXPECT_TRUE(vt100.deleteLines[2].empty());
+  EXPECT_EQ(vt100.columnsRight[79], "\x1b[79C");
+  const TerminalCapabilities ansi = loadCapabilities("no-such-terminal", -1, true);
+  EXPECT_TRUE(ansi.scrollUpBy[2].empty());
+  EXPECT_EQ(ansi.deleteLines[2], "\x1b[2M");
 }
 
 TEST(TerminalCapabilities, Vt100HasNoColoursAndNoPadding) {
