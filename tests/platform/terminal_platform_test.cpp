@@ -121,6 +121,24 @@ TEST(TerminalPlatformPty, RawInputWhileRunningAndTheSettingsRestoredAfter) {
   expectSameSettings(t.settings(), before);
 }
 
+// The drawing counts on a line feed leaving as CR LF: a terminal whose
+// output translation was off has it on while the program runs, and off
+// again after.
+TEST(TerminalPlatformPty, OutputTranslationIsOnWhileRunningWhateverItWas) {
+  PtyTerminal t(child([] {
+    termios off{};
+    tcgetattr(STDOUT_FILENO, &off);
+    off.c_oflag &= ~(OPOST | ONLCR);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &off);
+    runBackend();
+  }));
+  ASSERT_TRUE(t.waitFor(showsPicture)) << t.dump();
+  EXPECT_EQ(t.settings().c_oflag & (OPOST | ONLCR), static_cast<tcflag_t>(OPOST | ONLCR));
+  t.send("q");
+  EXPECT_EQ(exitStatusOf(t), 0);
+  EXPECT_EQ(t.settings().c_oflag & (OPOST | ONLCR), 0u);
+}
+
 TEST(TerminalPlatformPty, DyingOfASignalGivesTheTerminalBack) {
   PtyTerminal t(child(runBackend));
   const termios before = t.settings();
