@@ -204,31 +204,50 @@ const KeyMove kMoves[] = {
     {"Home", VTERM_KEY_HOME, 0, [](const SoundDirectory&) { return 1; }},
     {"a letter (m)", VTERM_KEY_NONE, static_cast<char32_t>(kTypedLetter),
      [](const SoundDirectory& d) { return d.firstEntryBeginningWith(kTypedLetter); }},
+    {"PgUp", VTERM_KEY_PAGEUP, 0,
+     [](const SoundDirectory& d) {
+       return std::max(1, d.firstEntryBeginningWith(kTypedLetter) - kPageLines);
+     }},
 };
 constexpr int kMoveCount = static_cast<int>(std::size(kMoves));
 
+// The text of the rows a move brings in: the shown names of the entries on
+// rows 2 to 24 after it that were not on them before, in bytes.
+double textBroughtIn(const SoundDirectory& dir, int before, int after) {
+  std::size_t bytes = 0;
+  for (int n = after; n < after + kMenuRows; ++n)
+    if (n < before || n >= before + kMenuRows) bytes += dir.shownEntry(n).size();
+  return static_cast<double>(bytes);
+}
+
 // Bytes and time to the last byte for every key of the sequence.
 struct KeyFigures {
-  KeyFigures(const char* names, const std::optional<double> (&targets)[kMoveCount])
+  KeyFigures(const char* names, const std::optional<double> (&targets)[kMoveCount],
+             const std::optional<double> (&textTargets)[kMoveCount] = {})
       : wakeups{std::string("wake-ups per key, ") + names, "count", 5, {}} {
     for (int k = 0; k < kMoveCount; ++k) {
       bytes.push_back({std::string("bytes for ") + kMoves[k].label + ", " + names, "bytes",
                        targets[k], {}});
+      perText.push_back({std::string("bytes per byte of text brought in, ") + kMoves[k].label +
+                             ", " + names,
+                         "ratio", textTargets[k], {}});
       ms.push_back({std::string("key to last byte of frame, ") + kMoves[k].label + ", " + names,
                     "ms", {}, {}});
     }
   }
   std::vector<Series> bytes, ms;
+  // Where the key brings in rows of names: its bytes over their text.
+  std::vector<Series> perText;
   Series wakeups;
 };
 
-// nnn's key bytes for the moves it has (it takes a letter as a command).
-constexpr int kReferenceMoves = kMoveCount - 1;
+// nnn takes a letter as a command: its figures leave that key out.
+bool nnnHas(const KeyMove& move) { return move.typed != static_cast<char32_t>(kTypedLetter); }
 
 std::vector<Series> referenceKeySeries() {
   std::vector<Series> series;
-  for (int k = 0; k < kReferenceMoves; ++k)
-    series.push_back({std::string("nnn: bytes for ") + kMoves[k].label + ", collection names",
+  for (const KeyMove& move : kMoves)
+    series.push_back({std::string("nnn: bytes for ") + move.label + ", collection names",
                       "bytes", {}, {}});
   return series;
 }
@@ -244,10 +263,12 @@ struct Figures {
   Series idleRun{"time on a processor idling (schedstat)", "s", 0.1, {}};
   Series idleWakeups{"wake-ups per second idling", "count", 1, {}};
   Series idleBytes{"bytes sent idling", "bytes", {}, {}};
-  KeyFigures shortKeys{"8.3 names", {40, {}, {}, {}, {}, {}, {}}};
+  KeyFigures shortKeys{"8.3 names", {40, {}, {}, {}, {}, {}, {}, {}}};
   Series collectionFrame{"first frame, all.fls there, collection names", "ms", 20, {}};
   Series collectionPeak{"peak resident after frame, collection names", "MB", 2.9, {}};
-  KeyFigures collectionKeys{"collection names", {70, 70, 100, {}, 80, {}, {}}};
+  KeyFigures collectionKeys{"collection names",
+                            {70, 70, 100, {}, 80, {}, {}, {}},
+                            {{}, {}, {}, 1.15, {}, 1.15, 1.15, 1.15}};
   // nnn in the directory of collection names, right after each of ours.
   Series referenceFrame{"nnn: first frame, collection names", "ms", {}, {}};
   Series referencePeak{"nnn: peak resident after frame, collection names", "MB", {}, {}};
@@ -286,7 +307,7 @@ void measureIdle(PtyTerminal& t, double seconds, Figures& f) {
 // Sends one key and reads until its pause is surely over; the frame is
 // everything that came meanwhile, since nothing is sent during the pause.
 void measureKey(PtyTerminal& t, const KeyMove& move, const PtyTerminal::Predicate& shown,
-                Series& bytes, Series& ms, Series& wakeups) {
+                Series& bytes, Series& ms, Series& wakeups, Series& perText, double text) {
   const std::size_t first = t.output().size();
   const long wakeupsBefore = readProcess(t.pid()).wakeups;
   if (move.key == VTERM_KEY_NONE)
@@ -299,14 +320,19 @@ void measureKey(PtyTerminal& t, const KeyMove& move, const PtyTerminal::Predicat
     throw std::runtime_error(std::string("the key ") + move.label +
                              " did not give the expected menu: " + describe(t));
   bytes.values.push_back(static_cast<double>(t.output().size() - first));
+  if (text > 0) perText.values.push_back(bytes.values.back() / text);
   ms.values.push_back(msBetween(sent, t.lastReceived()));
   wakeups.values.push_back(static_cast<double>(readProcess(t.pid()).wakeups - wakeupsBefore));
 }
 
 void measureKeys(PtyTerminal& t, const SoundDirectory& dir, KeyFigures& f) {
-  for (int k = 0; k < kMoveCount; ++k)
-    measureKey(t, kMoves[k], menuAt(dir, kMoves[k].cursorAfter(dir)), f.bytes[k], f.ms[k],
-               f.wakeups);
+  int cursor = 1;
+  for (int k = 0; k < kMoveCount; ++k) {
+    const int after = kMoves[k].cursorAfter(dir);
+    measureKey(t, kMoves[k], menuAt(dir, after), f.bytes[k], f.ms[k], f.wakeups, f.perText[k],
+               textBroughtIn(dir, cursor, after));
+    cursor = after;
+  }
 }
 
 void runExistingStart(const Options& o, const SoundDirectory& dir, Figures& f) {
@@ -378,7 +404,8 @@ void runReference(const Options& o, const SoundDirectory& dir, const ScratchHome
   f.referenceFrame.values.push_back(msBetween(t.started(), t.lastReceived()));
   f.referencePeak.values.push_back(peakMb(t.pid()));
   t.pumpFor(kReferenceAfterKey);
-  for (int k = 0; k < kReferenceMoves; ++k) {
+  for (int k = 0; k < kMoveCount; ++k) {
+    if (!nnnHas(kMoves[k])) continue;
     const std::size_t first = t.output().size();
     if (kMoves[k].key == VTERM_KEY_NONE)
       t.typeCharacter(kMoves[k].typed);
@@ -451,7 +478,8 @@ void printReference(const Figures& f) {
   }
   printSeries(f.referenceFrame);
   printSeries(f.referencePeak);
-  for (const Series& s : f.referenceBytes) printSeries(s);
+  for (const Series& s : f.referenceBytes)
+    if (!s.values.empty()) printSeries(s);
   printRatio("first frame, soundmenu / nnn", f.collectionFrame, f.referenceFrame, 0.3);
   printRatio("peak resident, soundmenu / nnn", f.collectionPeak, f.referencePeak, 0.85);
 }
@@ -467,6 +495,8 @@ void report(const Options& o, const Figures& f) {
     printSeries(*s);
   for (const KeyFigures* keys : {&f.shortKeys, &f.collectionKeys})
     for (const Series& s : keys->bytes) printSeries(s);
+  for (const Series& s : f.collectionKeys.perText)
+    if (!s.values.empty()) printSeries(s);
   printReference(f);
   for (const KeyFigures* keys : {&f.shortKeys, &f.collectionKeys})
     for (const Series& s : keys->ms) printSeries(s);

@@ -20,16 +20,10 @@ constexpr std::array<std::string_view, 7> kExcludedExtensions = {
     "diz",  // archive descriptions
 };
 
-bool hasExcludedExtension(std::string_view line) {
-  const std::string tail = lowerAscii(lastCharacters(line, 3));
+bool isExcluded(std::string_view extension) {
+  const std::string lower = lowerAscii(extension);
   return std::find(kExcludedExtensions.begin(), kExcludedExtensions.end(),
-                   tail) != kExcludedExtensions.end();
-}
-
-// The first dot stands fourth from the end, counted in characters.
-bool hasThreeCharacterExtension(std::string_view line) {
-  const std::size_t dot = line.find('.');
-  return dot != std::string_view::npos && characterCount(line.substr(dot)) == 4;
+                   lower) != kExcludedExtensions.end();
 }
 
 // A control character would break the row it is shown on, and a double
@@ -43,9 +37,15 @@ bool isSafeToShowAndQuote(std::string_view line) {
 
 }  // namespace
 
+// The first dot stands fourth from the end, counted in characters; the
+// three after it, the last three of the name, are the extension. (No
+// character of several bytes holds a dot, so counting from the dot counts
+// as from the start.)
 bool isSoundFileName(std::string_view line) {
-  return !hasExcludedExtension(line) && hasThreeCharacterExtension(line) &&
-         isSafeToShowAndQuote(line);
+  const std::size_t dot = line.find('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view extension = line.substr(dot + 1);
+  return characterCount(extension) == 3 && !isExcluded(extension) && isSafeToShowAndQuote(line);
 }
 
 }  // namespace soundmenu
