@@ -7,20 +7,29 @@
 
 #include "menu/input.h"
 #include "menu/window_rows.h"
+#include "platform/frame_times.h"
 #include "screen/header.h"
 
 namespace soundmenu {
 
 namespace {
 
-constexpr float kPause = 0.3f;
+constexpr float kPause = kPacingPauseMs / 1000.0f;
 constexpr float kSecondsPerDay = 86400.0f;
 constexpr float kClockStep = 0.01f;  // the clock reads in hundredths
+// The blanks before the name that an announcement writes with it.
+constexpr int kFieldColumn = kNameColumn - 2;
+
+Frame frameOf(const State& s, std::string_view name) {
+  return Frame{kFirstMenuRow, kLastMenuRow, s.cursor,
+               FrameEntry{kFirstMenuRow, kFieldColumn, kNameColumn,
+                          std::string(name), s.announce}};
+}
 
 void markQuietly(Screen& screen, std::string_view name) {
   screen.placeCursor(kFirstMenuRow, kNameColumn);
   screen.writeScreen(name);
-  screen.placeCursor(kFirstMenuRow, kNameColumn - 2, true);
+  screen.placeCursor(kFirstMenuRow, kFieldColumn, true);
   screen.writeScreen("  ");
 }
 
@@ -28,9 +37,9 @@ void markQuietly(Screen& screen, std::string_view name) {
 // shows the same name in the highlight colour.
 void markAnnounced(Screen& screen, const Colours& colours,
                    std::string_view name) {
-  screen.placeCursor(kFirstMenuRow, kNameColumn - 2);
+  screen.placeCursor(kFirstMenuRow, kFieldColumn);
   screen.writeScreen("> ");
-  screen.placeCursor(kFirstMenuRow, kNameColumn - 2);
+  screen.placeCursor(kFirstMenuRow, kFieldColumn);
   screen.writeConsole("  " + std::string(name));
   setHighlightColour(screen, colours);
   screen.placeCursor(kFirstMenuRow, kNameColumn);
@@ -76,8 +85,9 @@ Step handOver(State& s) {
 Step redraw(Context& ctx) {
   State& s = ctx.state;
   Screen& screen = ctx.screen();
-  drawMenuRows(screen, s);
   const std::string_view name = shownName(s.entry(s.cursor));
+  ctx.platform.beginFrame(frameOf(s, name));
+  drawMenuRows(screen, s);
   if (s.announce)
     markAnnounced(screen, s.colours, name);
   else

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/frame.h"
 #include "screen/screen.h"
 
 namespace soundmenu {
@@ -50,6 +51,10 @@ class Platform {
   // gathers the changes until the program next waits or reads the keyboard
   // (a console line end that scrolls the screen goes out at once).
   virtual Screen& screen() = 0;
+  // The menu begins a frame: what the redraw is about to write into the
+  // model means `frame`. The backend plans from it how the frame leaves
+  // (frame_plan.h) in the pause that follows.
+  virtual void beginFrame(const Frame& frame) = 0;
   // Opens the console channel; throws OperationFailed when it cannot.
   virtual void openConsole() = 0;
   virtual void closeConsole() = 0;

@@ -6,9 +6,6 @@ namespace soundmenu {
 
 namespace {
 
-constexpr Position kAnnouncedAt{2, 8};
-constexpr std::string_view kAnnouncePrefix = "  ";
-
 bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
 
 // The text as the service must get it: valid UTF-8, control characters
@@ -25,14 +22,22 @@ std::string speakable(std::string_view text) {
   return out.substr(first, out.find_last_not_of(' ') - first + 1);
 }
 
-bool isAnnouncement(Position from, std::string_view text) {
-  if (from != kAnnouncedAt || !text.starts_with(kAnnouncePrefix)) return false;
+}  // namespace
+
+void SpeechGrouping::frameBegins(const Frame& frame) {
+  if (frame.entry.announced)
+    announced_ = frame.entry;
+  else
+    announced_.reset();
+}
+
+bool SpeechGrouping::isAnnouncement(Position from, std::string_view text) const {
+  if (!announced_ || from != Position{announced_->row, announced_->fieldColumn})
+    return false;
   for (const char c : text)
     if (isLineBreak(c)) return false;
   return true;
 }
-
-}  // namespace
 
 void SpeechGrouping::add(std::vector<Utterance>& out, Utterance::Kind kind,
                          std::string text) {
@@ -44,7 +49,8 @@ std::vector<Utterance> SpeechGrouping::consoleWritten(Position from,
                                                       std::string_view text) {
   std::vector<Utterance> out;
   if (isAnnouncement(from, text)) {
-    std::string name = speakable(text.substr(kAnnouncePrefix.size()));
+    std::string name = speakable(announced_->text);
+    announced_.reset();
     add(out, Utterance::Kind::Name,
         name.empty() ? std::string(kBlankEntryWord) : std::move(name));
     return out;

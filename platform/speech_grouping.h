@@ -4,19 +4,21 @@
 //
 // Each line of a console write is one utterance, its blanks at either end
 // dropped; a line of blanks says nothing. The one write that is not read as
-// a line is the announced menu entry: two blanks and the entry's displayed
-// name, written without a line end at row 2, column 8 (no other text of the
-// program starts there). Its utterance is the name alone, a Name, which the
+// a line is the announced menu entry, which the menu's frame names (its
+// place and text, frame.h): the console write the frame begins at the
+// entry's field. Its utterance is the entry's text alone, a Name, which the
 // next name cuts short, so that fast moves never queue behind the speech;
 // everything else is a Message, spoken to its end unless a key comes.
 #pragma once
 
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/frame.h"
 #include "screen/screen.h"
 
 namespace soundmenu {
@@ -43,11 +45,16 @@ class SpeechGrouping {
   std::vector<Utterance> consoleWritten(Position from, std::string_view text);
   // A key reached the program (read or not yet).
   void keyPressed() { keySinceLast_ = true; }
+  // The menu begins a frame; when its entry is announced, the console
+  // write that starts at the entry's field is the entry.
+  void frameBegins(const Frame& frame);
 
  private:
   void add(std::vector<Utterance>& out, Utterance::Kind kind, std::string text);
+  bool isAnnouncement(Position from, std::string_view text) const;
 
   bool keySinceLast_ = false;
+  std::optional<FrameEntry> announced_;
 };
 
 // Adds `u` to the utterances still waiting to be sent, dropping those it

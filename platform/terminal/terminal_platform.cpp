@@ -179,24 +179,23 @@ void TerminalPlatform::present() {
   showSpeechStopped();
   std::string out;
   renderer_.present(screen_, out);
+  planner_.shownAll(screen_);
   send(out);
 }
 
-void TerminalPlatform::sendDueParts(bool all) {
-  const long now = monotonicMs();
-  while (!parts_.empty() && (all || parts_.front().dueMs <= now)) {
-    send(parts_.front().bytes);
-    parts_.pop_front();
-  }
+void TerminalPlatform::beginFrame(const Frame& frame) {
+  sendDueParts(true);
+  planner_.frameBegins(frame);
+  if (speech_) speechGrouping_.frameBegins(frame);
 }
 
-long TerminalPlatform::msUntilNextPart() const {
-  if (parts_.empty()) return -1;
-  return std::max(0l, parts_.front().dueMs - monotonicMs());
+void TerminalPlatform::sendDueParts(bool all) {
+  for (const RenderedPart& part : pacer_.takeDue(monotonicMs(), all)) send(part.bytes);
 }
 
 void TerminalPlatform::consoleWritten(const ConsoleWrite& write) {
   sendDueParts(true);
+  planner_.consoleWritten(write);
   speak(write);
   noteClears();
   consoleLines_.written(write.from, write.text, screen_.hardwareCursor());
@@ -458,7 +457,7 @@ float TerminalPlatform::clock() {
 // their timing still tells a lone Esc from the start of a sequence after
 // the pause.
 void TerminalPlatform::pauseFor(double seconds) {
-  if (parts_.empty()) queuePacedFrame();
+  if (pacer_.empty()) queuePacedFrame();
   sendDueParts(false);
   const double nowS = monotonicSeconds();
   long timeout = static_cast<long>(ceilToWhole(std::max(0.0, seconds) * 1000));
@@ -466,7 +465,8 @@ void TerminalPlatform::pauseFor(double seconds) {
   const bool watchButtons = traps.trapOn(1) || traps.trapOn(2);
   if (const auto sample = traps.nextSampleTime(nowS))
     timeout = std::min(timeout, static_cast<long>(ceilToWhole((*sample - nowS) * 1000)));
-  if (const long part = msUntilNextPart(); part >= 0) timeout = std::min(timeout, part);
+  if (const long part = pacer_.msUntilNext(monotonicMs()); part >= 0)
+    timeout = std::min(timeout, part);
   pollInputs(true, std::max(0l, timeout), watchButtons);
   readTerminal();
   joystick_.pump(monotonicSeconds());
@@ -475,20 +475,26 @@ void TerminalPlatform::pauseFor(double seconds) {
 
 void TerminalPlatform::queuePacedFrame() {
   answerSignals();
-  long due = monotonicMs();
-  for (FramePart& part : renderer_.presentPaced(screen_)) {
-    due += part.gapMs;
-    if (!part.bytes.empty()) parts_.push_back({std::move(part.bytes), due});
+  std::vector<RenderedPart> parts;
+  int gap = 0;
+  for (const PlannedPart& planned : planner_.plan(screen_)) {
+    // A gap parts what this frame sent; a part that sends nothing waits
+    // for nothing, and its gap goes on to the next.
+    RenderedPart part{parts.empty() ? 0 : gap + planned.gapMs, ""};
+    renderer_.renderPart(screen_, planned, part.bytes);
+    gap = part.bytes.empty() ? gap + planned.gapMs : 0;
+    if (!part.bytes.empty()) parts.push_back(std::move(part));
   }
+  pacer_.start(std::move(parts), monotonicMs());
 }
 
 // Before keys are read, a frame leaves paced as in the pause, so that a
 // prompt written again over the same text is still new to a reader; a key
 // that comes meanwhile sends the rest at once.
 void TerminalPlatform::sendPacedFrame() {
-  if (parts_.empty()) queuePacedFrame();
-  for (sendDueParts(false); !parts_.empty(); sendDueParts(false)) {
-    pollInputs(true, std::max(0l, msUntilNextPart()), false);
+  if (pacer_.empty()) queuePacedFrame();
+  for (sendDueParts(false); !pacer_.empty(); sendDueParts(false)) {
+    pollInputs(true, pacer_.msUntilNext(monotonicMs()), false);
     readTerminal();
     if (!keys_.empty() || terminalGone_) return;
   }

@@ -7,15 +7,15 @@
 // Screen-path changes and console-path writes gather in the model and go
 // out in one flush when the program next reads a key, waits, or runs a
 // command; a console write that scrolls the screen goes out before the write
-// returns. The pacing pause after a redraw sends its frame in parts with
-// short gaps, as the renderer lays them out for screen readers. Waits block
+// returns. The pacing pause after a redraw sends its frame in the parts that
+// the frame planner orders, as the frame pacer lets them fall due, each
+// rendered by the renderer when it leaves. Waits block
 // in poll() on the terminal, the joystick, the watch on the joystick's
 // directory and the signal self-pipe, never spin. Keys wait in a keyboard
 // buffer of 16, as on a PC; each pass reads a bounded number of bytes, so a
 // paste of any size costs no memory.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,6 +23,8 @@
 
 #include "platform/terminal/console_lines.h"
 #include "platform/terminal/joystick_device.h"
+#include "platform/frame_pacer.h"
+#include "platform/frame_plan.h"
 #include "platform/key_buffer.h"
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
@@ -68,6 +70,7 @@ class TerminalPlatform : public Platform,
 
   // --- Platform ---------------------------------------------------------------
   Screen& screen() override { return screen_; }
+  void beginFrame(const Frame& frame) override;
   void openConsole() override;
   void closeConsole() override {}
   std::string readKey() override;
@@ -118,12 +121,11 @@ class TerminalPlatform : public Platform,
   // redraw leaves alone, so that it is seen and heard.
   void showNotice(std::string_view line);
   void send(const std::string& bytes);
-  // The parts of a paced frame still to go, and when each is due.
-  // The frame as parts with their gaps, to leave as they fall due.
+  // Plans what the model shows now and renders it, to leave part by part
+  // as the parts fall due; sends the parts due (all of them when `all`).
   void queuePacedFrame();
   void sendPacedFrame();
   void sendDueParts(bool all);
-  long msUntilNextPart() const;
   // poll() on the terminal (when `withTerminal`), the joystick (when
   // `withJoystick`) and the self-pipe; a negative timeout waits for as long
   // as it takes.
@@ -144,11 +146,14 @@ class TerminalPlatform : public Platform,
   // With SOUNDMENU_SPEECH=1: what the console path says, spoken.
   SpeechGrouping speechGrouping_;
   std::unique_ptr<SpeechClient> speech_;
-  struct DuePart {
+  FramePlanner planner_;
+  // The plan's parts as the renderer made them when it was planned, those
+  // that send nothing left out.
+  struct RenderedPart {
+    int gapMs;
     std::string bytes;
-    long dueMs;
   };
-  std::deque<DuePart> parts_;
+  Pacer<RenderedPart> pacer_;
   std::string keptReport_;
   ConsoleLines consoleLines_;           // since the last clear
   unsigned clearsSeen_ = 0;

@@ -109,86 +109,61 @@ void TerminalRenderer::present(const Screen& screen, std::string& out) {
   placeCursor(screen, false, out);
 }
 
-// The last part of a paced frame: every other change, after a gap where a
-// field was cleared. A field that showed nothing (the first frame) needs no
-// gap: the text is new to a comparing reader however it arrives, and first
-// in the stream. An empty first part (nothing to clear) is dropped.
-std::vector<FramePart> TerminalRenderer::withTheRest(const Screen& screen, bool cleared,
-                                                     std::vector<FramePart> parts) {
-  FramePart rest{"", cleared ? kAnnouncementGapMs : 0};
-  drawChanges(screen, rest.bytes);
-  changesSeen_ = screen.changeCount();
-  placeCursor(screen, false, rest.bytes);
-  if (!rest.bytes.empty()) parts.push_back(std::move(rest));
-  if (parts[0].bytes.empty()) parts.erase(parts.begin());
-  return parts;
+// --- the parts of a plan -------------------------------------------------------
+
+void TerminalRenderer::renderPart(const Screen& screen, const PlannedPart& part,
+                                  std::string& out) {
+  using Kind = PlannedPart::Kind;
+  if (tooSmall() || !valid_ || part.kind == Kind::Rest) {
+    present(screen, out);
+    return;
+  }
+  followClear(screen, out);
+  switch (part.kind) {
+    case Kind::ClearField: emptyField(screen, part, out); return;
+    case Kind::Entry: drawEntry(screen, part, out); return;
+    case Kind::Lines: sendLines(screen, out); return;
+    case Kind::List: drawChanges(screen, out, &part); return;
+    case Kind::Rest: return;
+  }
 }
 
-std::vector<FramePart> TerminalRenderer::presentPaced(const Screen& screen) {
-  std::vector<FramePart> parts(1);
-  if (tooSmall() || !valid_ || screen.clearCount() != clearsSeen_) {
-    present(screen, parts[0].bytes);
-    return parts;
-  }
-  if (stretch_ == kNoStretch) return cursorRowFirst(screen);
-  // First the field of every held write emptied, so that its text is new
-  // to a reader that compares screens, also where the same text is written
-  // again (a prompt offered anew).
-  std::string& first = parts[0].bytes;
-  const ConsoleCell& start = held_[stretch_];
-  std::map<int, std::pair<int, int>> fields;  // row: first and last column
-  for (const ConsoleCell& c : held_) {
-    const auto [field, added] = fields.try_emplace(c.at.row, c.at.column, c.at.column);
-    field->second.first = std::min(field->second.first, c.at.column);
-    field->second.second = std::max(field->second.second, c.at.column);
-  }
-  bool cleared = false;
-  for (const auto& [row, field] : fields)
-    cleared = clearField(screen, row, field.first, field.second, first) || cleared;
-  const int to = fields.at(start.at.row).second;
+// Emptied first, so that the text written next is new to a reader that
+// compares screens, also where it is the same text again. The cursor waits
+// where the model has it when that is on the row.
+void TerminalRenderer::emptyField(const Screen& screen, const PlannedPart& part,
+                                  std::string& out) {
+  const bool cleared = clearField(screen, part.row, part.from, part.to, out);
   const Position cursor = screen.hardwareCursor();
-  if (cleared && cursor.row == start.at.row) moveTo(cursor, first);
-
-  FramePart text{"", cleared ? kClearedFieldGapMs : 0};
-  sendHeld(screen, 0, held_.size(), 0, text.bytes);
-  const int after = std::min(to + 1, kColumns);
-  setAttribute(screen.cell(start.at.row, after).attr, text.bytes);
-  dropHeld();
-  placeCursor(screen, true, text.bytes);
-  parts.push_back(std::move(text));
-
-  return withTheRest(screen, cleared, std::move(parts));
+  if (cleared && cursor.row == part.row) moveTo(cursor, out);
 }
 
-// A frame without console text that changes the cursor's row and others
-// too (a quiet move of the list): the cursor's row leaves first, as an
-// announcement would, so that a reader takes the entry there before the
-// rows the list brought in.
-std::vector<FramePart> TerminalRenderer::cursorRowFirst(const Screen& screen) {
-  std::vector<FramePart> parts(1);
-  const int row = screen.hardwareCursor().row;
-  int first = 0, last = 0;
-  bool others = false;
-  for (int r = 1; r <= kRows; ++r)
-    for (int c = 1; c <= kColumns; ++c) {
-      if (screen.cell(r, c) == shown_[r - 1][c - 1]) continue;
-      if (r != row) {
-        others = true;
-        continue;
-      }
-      if (first == 0) first = c;
-      last = c;
-    }
-  if (first == 0 || !others) {
-    present(screen, parts[0].bytes);
-    return parts;
-  }
-  const bool cleared = clearField(screen, row, first, last, parts[0].bytes);
-  FramePart text{"", cleared ? kClearedFieldGapMs : 0};
-  drawRow(screen, row, text.bytes);
-  placeCursor(screen, true, text.bytes);
-  parts.push_back(std::move(text));
-  return withTheRest(screen, cleared, std::move(parts));
+// The entry's field goes out whole from its first cell, in the model's
+// colours, even over cells that show the same: a reader hears the entry,
+// never the piece in which it differs from the one before. Held console text
+// within the field leaves with it.
+void TerminalRenderer::drawEntry(const Screen& screen, const PlannedPart& part,
+                                 std::string& out) {
+  Row want;
+  for (int c = 1; c <= kColumns; ++c) want[c - 1] = screen.cell(part.row, c);
+  for (int c = part.from; c <= part.to;) c = drawModelCell(want, part.row, c, out);
+  std::erase_if(held_, [&part](const ConsoleCell& c) {
+    return c.at.row == part.row && c.at.column >= part.from && c.at.column <= part.to;
+  });
+  setAttribute(screen.cell(part.row, std::min(part.to + 1, kColumns)).attr, out);
+  moveTo(part.cursor, out);
+  showCursorAsModel(screen, out);
+}
+
+// Console lines, their fields emptied before: each once, in the colours the
+// screen path gave their cells, the cursor then where the model has it.
+void TerminalRenderer::sendLines(const Screen& screen, std::string& out) {
+  if (held_.empty()) return;
+  const ConsoleCell last = held_.back();
+  sendHeld(screen, 0, held_.size(), 0, out);
+  setAttribute(screen.cell(last.at.row, std::min(last.at.column + 1, kColumns)).attr, out);
+  dropHeld();
+  placeCursor(screen, true, out);
 }
 
 // --- console writes -------------------------------------------------------------
@@ -207,18 +182,10 @@ void TerminalRenderer::consoleWritten(const Screen& screen,
     return;
   }
   followClear(screen, out);
-  if (write.cells.empty()) return;
-  const int row = write.cells.front().at.row;
-  const bool oneRow = std::all_of(write.cells.begin(), write.cells.end(),
-                                  [row](const ConsoleCell& c) { return c.at.row == row; });
-  stretch_ = oneRow ? held_.size() : kNoStretch;
   held_.insert(held_.end(), write.cells.begin(), write.cells.end());
 }
 
-void TerminalRenderer::dropHeld() {
-  held_.clear();
-  stretch_ = kNoStretch;
-}
+void TerminalRenderer::dropHeld() { held_.clear(); }
 
 void TerminalRenderer::followClear(const Screen& screen, std::string& out) {
   if (screen.clearCount() == clearsSeen_) return;
@@ -386,8 +353,12 @@ void TerminalRenderer::eraseToEnd(int row, int column, std::uint8_t attr,
 
 void TerminalRenderer::placeCursor(const Screen& screen, bool always,
                                    std::string& out) {
+  if (screen.cursorVisible() || always) moveTo(screen.hardwareCursor(), out);
+  showCursorAsModel(screen, out);
+}
+
+void TerminalRenderer::showCursorAsModel(const Screen& screen, std::string& out) {
   const bool visible = screen.cursorVisible();
-  if (visible || always) moveTo(screen.hardwareCursor(), out);
   if (visible && cursorVisible_ != 1) out += caps_.showCursor;
   if (!visible && cursorVisible_ != 0) out += caps_.hideCursor;
   cursorVisible_ = visible ? 1 : 0;

@@ -9,10 +9,9 @@
 // One that scrolls the screen goes out at once, with real line feeds; any
 // other is held until the next present, so that it leaves once, in the
 // colours the screen path gives its cells meanwhile (the highlighted
-// entry). presentPaced() sends a held one-row write as an announcement: the
-// field cleared, the text, then the rest of the frame, in parts with short
-// gaps between them, which lets a reader that compares screens and one that
-// speaks the stream both take the announced text first.
+// entry). renderPart() sends one part of a plan (frame_plan.h), which the
+// terminal platform paces: an emptied field, the entry whole, the list's
+// shift as a terminal scroll and its new rows, held console lines, the rest.
 //
 // A terminal smaller than 80x25 shows a one-line notice of the size it needs
 // instead of the picture. The renderer does no I/O: it appends the bytes to
@@ -24,25 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_plan.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "screen/screen.h"
 
 namespace soundmenu {
 
-/// Part of a frame, to be sent `gapMs` milliseconds after the part before.
-struct FramePart {
-  std::string bytes;
-  int gapMs = 0;
-};
-
 class TerminalRenderer {
  public:
-  /// Between the cleared field and the announced text, and between that
-  /// text and the rest of the frame: long enough for a reader that compares
-  /// screens to take each as a change of its own.
-  static constexpr int kClearedFieldGapMs = 50;
-  static constexpr int kAnnouncementGapMs = 80;
-
   explicit TerminalRenderer(TerminalCapabilities caps);
 
   /// The terminal's size in rows and columns; a change repaints everything.
@@ -61,10 +49,9 @@ class TerminalRenderer {
   /// first, then the changed cells, then the hardware cursor's position and
   /// visibility.
   void present(const Screen& screen, std::string& out);
-  /// The same as parts with gaps, when the last console write held is on
-  /// one row: the field it covers cleared; its text; the rest of the frame
-  /// between a saved and restored cursor. Otherwise one part, as present().
-  std::vector<FramePart> presentPaced(const Screen& screen);
+  /// Appends what one part of a plan sends. On a terminal that must be
+  /// drawn afresh (too small, or its content unknown) it is a present().
+  void renderPart(const Screen& screen, const PlannedPart& part, std::string& out);
   /// Takes a console-path write that `screen` has just made. One that
   /// scrolls the screen is appended at once (held text and changes before
   /// it, its text with real line feeds, then whatever else moved); any
@@ -91,6 +78,7 @@ class TerminalRenderer {
   bool canErase(std::uint8_t attr) const;
   void eraseToEnd(int row, int column, std::uint8_t attr, std::string& out);
   void placeCursor(const Screen& screen, bool always, std::string& out);
+  void showCursorAsModel(const Screen& screen, std::string& out);
   void showNotice(std::string& out);
   std::string glyph(const Cell& cell, int cells) const;
   std::string sgrFor(std::uint8_t attr) const;
@@ -111,20 +99,26 @@ class TerminalRenderer {
   bool scrollWholeScreen(const Screen& screen, std::string& out);
   bool clearField(const Screen& screen, int row, int from, int to,
                   std::string& out);
-  std::vector<FramePart> cursorRowFirst(const Screen& screen);
-  std::vector<FramePart> withTheRest(const Screen& screen, bool cleared,
-                                     std::vector<FramePart> parts);
+
+  // --- the parts of a plan ---------------------------------------------------
+  void emptyField(const Screen& screen, const PlannedPart& part, std::string& out);
+  void drawEntry(const Screen& screen, const PlannedPart& part, std::string& out);
+  void sendLines(const Screen& screen, std::string& out);
 
   // --- changes: the list's shift, then the rows (terminal_renderer_rows) --
-  // Every difference from the model, between a saved and restored cursor
-  // when the cursor stands where the model wants it.
-  void drawChanges(const Screen& screen, std::string& out);
-  void drawChangedRows(const Screen& screen, std::string& out);
+  // Every difference from the model (or, given a List part, the list's
+  // planned shift and its rows), between a saved and restored cursor when
+  // the cursor stands where the model wants it.
+  void drawChanges(const Screen& screen, std::string& out,
+                   const PlannedPart* list = nullptr);
+  void drawChangedRows(const Screen& screen, const PlannedPart* list,
+                       std::string& out);
+  void shiftList(const Screen& screen, const PlannedPart& list, std::string& out);
   void drawRow(const Screen& screen, int row, std::string& out);
   int drawModelCell(const Row& want, int row, int column, std::string& out);
   void scrollToMatch(const Screen& screen, std::string& out);
   bool canScroll() const;
-  std::string scrollSequence(int top, int shift) const;
+  std::string scrollSequence(int top, int bottom, int shift) const;
   void shiftShown(int top, int bottom, int shift, std::uint8_t fill);
   std::uint8_t fillAttribute(const Screen& screen, int row) const;
 
@@ -144,9 +138,6 @@ class TerminalRenderer {
   bool scrollAllowed_ = true;  // false for the frame after forgetRowEnds()
 
   std::vector<ConsoleCell> held_;
-  // Where in held_ the last write starts, when it fills part of one row.
-  static constexpr std::size_t kNoStretch = static_cast<std::size_t>(-1);
-  std::size_t stretch_ = kNoStretch;
 };
 
 }  // namespace soundmenu

@@ -38,18 +38,19 @@ std::array<Cell, kColumns> modelRow(const Screen& screen, int row) {
 // While the cursor stands where the model wants it, the changes go out
 // between a saved and a restored cursor: the cursor comes back without being
 // addressed, which a reader would take as a move to read that row again.
-void TerminalRenderer::drawChanges(const Screen& screen, std::string& out) {
+void TerminalRenderer::drawChanges(const Screen& screen, std::string& out,
+                                   const PlannedPart* list) {
   const Position cursor = screen.hardwareCursor();
   const bool keepCursor = !caps_.saveCursor.empty() && atKnown_ &&
                           at_ == cursor && screen.cursorVisible() &&
                           cursorVisible_ == 1;
   if (!keepCursor) {
-    drawChangedRows(screen, out);
+    drawChangedRows(screen, list, out);
     return;
   }
   const int attr = attribute_;
   std::string changes;
-  drawChangedRows(screen, changes);
+  drawChangedRows(screen, list, changes);
   if (changes.empty()) return;
   out += caps_.saveCursor;
   out += changes;
@@ -60,10 +61,40 @@ void TerminalRenderer::drawChanges(const Screen& screen, std::string& out) {
   atKnown_ = true;
 }
 
-void TerminalRenderer::drawChangedRows(const Screen& screen, std::string& out) {
-  if (scrollAllowed_) scrollToMatch(screen, out);
+void TerminalRenderer::drawChangedRows(const Screen& screen, const PlannedPart* list,
+                                       std::string& out) {
+  const bool scroll = scrollAllowed_;
   scrollAllowed_ = true;
-  for (int r = 1; r <= kRows; ++r) drawRow(screen, r, out);
+  if (list == nullptr) {
+    if (scroll) scrollToMatch(screen, out);
+    for (int r = 1; r <= kRows; ++r) drawRow(screen, r, out);
+    return;
+  }
+  if (scroll) shiftList(screen, *list, out);
+  for (int r = list->from; r <= list->to; ++r) drawRow(screen, r, out);
+}
+
+// The list's planned shift, as a terminal scroll when that leaves less to
+// send than drawing its rows where they stand.
+void TerminalRenderer::shiftList(const Screen& screen, const PlannedPart& list,
+                                 std::string& out) {
+  const int top = list.from, bottom = list.to, shift = list.shift;
+  if (shift == 0 || !canScroll() || std::abs(shift) > bottom - top) return;
+  const std::uint8_t fill = fillAttribute(screen, bottom);
+  Row blank;
+  blank.fill(Cell{U' ', fill});
+  int stay = 0;
+  int moved = static_cast<int>(scrollSequence(top, bottom, shift).size());
+  for (int r = top; r <= bottom; ++r) {
+    stay += rowCost(screen, r, shown_[r - 1]);
+    const int source = r + shift;
+    moved += rowCost(screen, r, source >= top && source <= bottom ? shown_[source - 1] : blank);
+  }
+  if (moved >= stay) return;
+  setAttribute(fill, out);
+  out += scrollSequence(top, bottom, shift);
+  atKnown_ = false;
+  shiftShown(top, bottom, shift, fill);
 }
 
 void TerminalRenderer::drawRow(const Screen& screen, int row, std::string& out) {
@@ -153,7 +184,7 @@ void TerminalRenderer::scrollToMatch(const Screen& screen, std::string& out) {
     const int most = kListBottom - top;
     for (int shift = -most; shift <= most; ++shift) {
       if (shift == 0) continue;
-      int total = static_cast<int>(scrollSequence(top, shift).size());
+      int total = static_cast<int>(scrollSequence(top, kListBottom, shift).size());
       if (top > kListTop) total += cost(kListTop, kListTop);
       for (int r = top; r <= kListBottom && total < best; ++r) {
         const int source = r + shift;
@@ -169,29 +200,29 @@ void TerminalRenderer::scrollToMatch(const Screen& screen, std::string& out) {
   }
   if (bestShift == 0) return;
   setAttribute(fill, out);
-  out += scrollSequence(bestTop, bestShift);
+  out += scrollSequence(bestTop, kListBottom, bestShift);
   atKnown_ = false;
   shiftShown(bestTop, kListBottom, bestShift, fill);
 }
 
-// Rows `top` to 24 moved up by `shift` rows (down when negative), row 25
-// left where it is.
-std::string TerminalRenderer::scrollSequence(int top, int shift) const {
+// Rows `top` to `bottom` moved up by `shift` rows (down when negative), the
+// rows below left where they are.
+std::string TerminalRenderer::scrollSequence(int top, int bottom, int shift) const {
   const int count = std::abs(shift);
   std::string s;
   const auto repeat = [&](const std::string& what) {
     for (int i = 0; i < count; ++i) s += what;
   };
   if (caps_.scrollRegions) {
-    s += caps_.scrollRegion(top, kListBottom);
-    s += caps_.moveTo(shift > 0 ? kListBottom : top, 1);
+    s += caps_.scrollRegion(top, bottom);
+    s += caps_.moveTo(shift > 0 ? bottom : top, 1);
     repeat(shift > 0 ? caps_.index : caps_.reverseIndex);
     s += caps_.resetScrollRegion();
     return s;
   }
-  // Deleting lines pulls row 25 up as well; inserting as many above it
-  // pushes it back.
-  const int gapRow = kRows - count;
+  // Deleting lines pulls the rows below up as well; inserting as many above
+  // them pushes them back.
+  const int gapRow = bottom + 1 - count;
   s += caps_.moveTo(shift > 0 ? top : gapRow, 1);
   repeat(caps_.deleteLine);
   s += caps_.moveTo(shift > 0 ? gapRow : top, 1);

@@ -69,6 +69,7 @@ void VirtualPlatform::clearInClsColour() {
 
 void VirtualPlatform::Observer::consoleWritten(const ConsoleWrite& write) {
   owner->consoleOutput.emplace_back(write.text);
+  owner->planner_.consoleWritten(write);
   if (owner->programWriting) return;
   for (Utterance& u : owner->speech_.consoleWritten(write.from, write.text))
     owner->spoken.push_back(std::move(u));
@@ -102,6 +103,30 @@ void VirtualPlatform::queueClockReadings(std::vector<float> readings) {
 
 // --- screen and console ---------------------------------------------------------
 
+void VirtualPlatform::beginFrame(const Frame& frame) {
+  frames.push_back(frame);
+  planner_.frameBegins(frame);
+  speech_.frameBegins(frame);
+}
+
+void VirtualPlatform::record(const PlannedPart& part, double at) {
+  std::string text;
+  if (part.kind == PlannedPart::Kind::Entry)
+    for (int c = part.from; c <= part.to; ++c) text += screen_.cell(part.row, c).text();
+  sentParts.push_back({at, part, frames.size(), std::move(text)});
+}
+
+void VirtualPlatform::sendFrameParts(bool all) {
+  const auto ms = [](double seconds) { return std::lround(seconds * 1000); };
+  if (pacer_.empty() && planner_.hasWork()) pacer_.start(planner_.plan(screen_), ms(now));
+  for (const PlannedPart& part : pacer_.takeDue(ms(now))) record(part, now);
+  // Before keys are read the rest leaves, each part when it falls due.
+  while (all && !pacer_.empty()) {
+    const long due = pacer_.nextDueMs();
+    for (const PlannedPart& part : pacer_.takeDue(due)) record(part, due / 1000.0);
+  }
+}
+
 void VirtualPlatform::openConsole() {
   if (consoleFails) throw OperationFailed("cannot open the console device");
   consoleOpen = true;
@@ -127,6 +152,7 @@ std::size_t VirtualPlatform::waitingKeys() const {
 }
 
 std::string VirtualPlatform::readKey() {
+  sendFrameParts(true);
   sampleButtons();
   admitKeys();
   if (keys_.empty() || keys_.front().at > now) return "";
@@ -151,6 +177,7 @@ std::optional<double> VirtualPlatform::nextEventTime() const {
 }
 
 void VirtualPlatform::waitForInput() {
+  sendFrameParts(true);
   sampleButtons();
   admitKeys();
   for (const Button& b : buttons_)
@@ -259,6 +286,7 @@ float VirtualPlatform::clock() {
 // buttons and lets in the keys due by then between them.
 void VirtualPlatform::pauseFor(double seconds) {
   pauses.push_back(seconds);
+  sendFrameParts(false);
   sampleButtons();
   admitKeys();
 }

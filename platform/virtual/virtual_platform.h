@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_pacer.h"
+#include "platform/frame_plan.h"
 #include "platform/platform.h"
 #include "platform/key_codes.h"
 #include "platform/speech_grouping.h"
@@ -114,6 +116,18 @@ class VirtualPlatform : public Platform {
   bool stopRequested = false;
 
   // --- what the program did ------------------------------------------------
+  // The frames the menu began, and each part of their plans (and of the
+  // console lines') as it left, at the virtual time it left; `frame` is how
+  // many frames had begun when it was planned, `text` what the model shows
+  // in an Entry part's cells.
+  struct SentPart {
+    double at;
+    PlannedPart part;
+    std::size_t frame;
+    std::string text;
+  };
+  std::vector<Frame> frames;
+  std::vector<SentPart> sentParts;
   std::vector<std::string> consoleOutput;  // each console-path write
   // What the terminal backend's speech would say, when switched on.
   std::vector<Utterance> spoken;
@@ -129,6 +143,7 @@ class VirtualPlatform : public Platform {
 
   // --- Platform ---------------------------------------------------------------
   Screen& screen() override { return screen_; }
+  void beginFrame(const Frame& frame) override;
   void openConsole() override;
   void closeConsole() override;
   std::string readKey() override;
@@ -178,10 +193,16 @@ class VirtualPlatform : public Platform {
   void sampleButtons();
   bool buttonDownAt(const Button& b, double t) const;
   std::optional<double> nextEventTime() const;
+  // Starts a plan when something waits for one and none is under way, and
+  // sends what is due (all of it, at the times it falls due, when `all`).
+  void sendFrameParts(bool all);
+  void record(const PlannedPart& part, double at);
 
   Screen screen_;
   Observer observer_;
   SpeechGrouping speech_;
+  FramePlanner planner_;
+  FramePacer pacer_;
   std::deque<TimedKey> keys_;
   int axisValue_[2] = {0, 0};
   std::deque<int> axisQueue_[2];

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 
 #include "app/program.h"
 #include "platform/key_codes.h"
@@ -40,35 +41,57 @@ std::string describe(const std::vector<Utterance>& said) {
   return out;
 }
 
+// The menu's frame: its entry at `row`, the field from `field`, the name two
+// columns on.
+Frame frameWith(std::string text, bool announced = true, int row = 2, int field = 8) {
+  return Frame{row, 24, 1, FrameEntry{row, field, field + 2, std::move(text), announced}};
+}
+
+// The announced entry is the console write the frame names, wherever the
+// frame puts it; it is said as the frame's text. Every other write is read
+// as lines.
 TEST(SpeechGrouping, TellsTheAnnouncedNameFromLinesAndPrompts) {
   const struct {
+    std::optional<Frame> frame;
     Position from;
     const char* text;
     std::vector<Utterance> said;
   } cases[] = {
-      {{2, 8}, "  song", {name("song")}},
-      {{2, 8}, "  Exit    ", {name("Exit")}},
-      {{2, 8}, "  two  words ", {name("two  words")}},
-      {{2, 8}, "      ", {name("blank")}},  // a blank entry
-      {{2, 10}, "Enter the text to search for", {message("Enter the text to search for")}},
-      {{2, 10}, "  song", {message("song")}},  // two blanks elsewhere: not the entry
-      {{2, 8}, "  song\r\n", {message("song")}},  // a line, not the entry
-      {{1, 10}, "File List\r\n", {message("File List")}},
-      {{10, 1}, " 1 = play\r\n", {message("1 = play")}},
-      {{25, 1}, "\r\n", {}},
-      {{25, 1}, "   \r\n", {}},
-      {{5, 1}, "soundmenu: play: command not found\r\n", {message("soundmenu: play: command not found")}},
-      {{5, 1}, "first\r\n\r\nsecond\nthird\r", {message("first"), message("second"), message("third")}},
+      {frameWith("song"), {2, 8}, "  song", {name("song")}},
+      {frameWith("Exit    "), {2, 8}, "  Exit    ", {name("Exit")}},
+      {frameWith("two  words "), {2, 8}, "  two  words ", {name("two  words")}},
+      {frameWith("    "), {2, 8}, "      ", {name("blank")}},  // a blank entry
+      {frameWith("song", true, 3, 20), {3, 20}, "  song", {name("song")}},  // a moved window
+      {std::nullopt, {2, 8}, "  song", {message("song")}},  // no frame: a line
+      {frameWith("song", false), {2, 8}, "  song", {message("song")}},  // a quiet frame
+      {frameWith("song"), {2, 10}, "  song", {message("song")}},  // not at the entry's field
+      {frameWith("song"), {2, 8}, "  song\r\n", {message("song")}},  // a line, not the entry
+      {std::nullopt, {2, 10}, "Enter the text to search for", {message("Enter the text to search for")}},
+      {std::nullopt, {1, 10}, "File List\r\n", {message("File List")}},
+      {std::nullopt, {10, 1}, " 1 = play\r\n", {message("1 = play")}},
+      {std::nullopt, {25, 1}, "\r\n", {}},
+      {std::nullopt, {25, 1}, "   \r\n", {}},
+      {std::nullopt, {5, 1}, "soundmenu: play: command not found\r\n", {message("soundmenu: play: command not found")}},
+      {std::nullopt, {5, 1}, "first\r\n\r\nsecond\nthird\r", {message("first"), message("second"), message("third")}},
       // What the service must never get raw: control characters and bytes
       // that are not UTF-8.
-      {{2, 8}, "  a\tb\x1b[2Jc", {name("a b [2Jc")}},
-      {{2, 8}, "  caf\xc3\xa9 \xff", {name("caf\xc3\xa9 \xef\xbf\xbd")}},
+      {frameWith("a\tb\x1b[2Jc"), {2, 8}, "  a\tb\x1b[2Jc", {name("a b [2Jc")}},
+      {frameWith("caf\xc3\xa9 \xff"), {2, 8}, "  caf\xc3\xa9 \xff", {name("caf\xc3\xa9 \xef\xbf\xbd")}},
   };
   for (const auto& c : cases) {
     SpeechGrouping grouping;
+    if (c.frame) grouping.frameBegins(*c.frame);
     EXPECT_EQ(grouping.consoleWritten(c.from, c.text), c.said)
         << "at " << c.from.row << "," << c.from.column << ": \"" << c.text << "\"";
   }
+}
+
+// One frame, one announcement: a second write at the field is a line.
+TEST(SpeechGrouping, AFrameAnnouncesOnce) {
+  SpeechGrouping grouping;
+  grouping.frameBegins(frameWith("song"));
+  EXPECT_EQ(grouping.consoleWritten({2, 8}, "  song"), std::vector{name("song")});
+  EXPECT_EQ(grouping.consoleWritten({2, 8}, "  song"), std::vector{message("song")});
 }
 
 TEST(SpeechGrouping, MarksOnlyTheFirstUtteranceAfterAKey) {
@@ -80,6 +103,7 @@ TEST(SpeechGrouping, MarksOnlyTheFirstUtteranceAfterAKey) {
       << "nothing said keeps the key for what is said next";
   EXPECT_EQ(grouping.consoleWritten({1, 1}, "one\r\ntwo\r\n"),
             (std::vector{message("one", true), message("two")}));
+  grouping.frameBegins(frameWith("song"));
   EXPECT_EQ(grouping.consoleWritten({2, 8}, "  song"), std::vector{name("song")});
 }
 

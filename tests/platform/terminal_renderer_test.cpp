@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/frame_times.h"
 #include "screen/colours.h"
 #include "screen/header.h"
 #include "tests/harness/terminal_screen.h"
@@ -18,8 +19,15 @@
 namespace soundmenu {
 namespace {
 
-// The Screen model with the renderer as its observer, as the terminal
-// platform wires them; every byte sent is gathered in `sent`.
+// What one part of a plan sent, and its gap after the part before.
+struct FramePart {
+  std::string bytes;
+  int gapMs = 0;
+};
+
+// The Screen model with the renderer and the frame planner as its
+// observers, as the terminal platform wires them; every byte sent is
+// gathered in `sent`.
 struct Rig : ScreenObserver {
   explicit Rig(TerminalCapabilities caps = ansiCapabilities(256))
       : caps(caps), renderer(caps) {
@@ -27,23 +35,40 @@ struct Rig : ScreenObserver {
   }
   ~Rig() override { screen.setObserver(nullptr); }
   void consoleWritten(const ConsoleWrite& write) override {
+    planner.consoleWritten(write);
     renderer.consoleWritten(screen, write, sent);
   }
   // What one present sends.
   std::string present() {
     const std::size_t before = sent.size();
     renderer.present(screen, sent);
+    planner.shownAll(screen);
     return sent.substr(before);
   }
-  // The parts of one paced present, each also added to `sent`.
+  // What one plan sends, as the terminal platform paces it: a part without
+  // a gap goes with the one before, a part that sends nothing gives its gap
+  // to the next, and nothing waits before the first bytes. Each is also
+  // added to `sent`.
   std::vector<FramePart> paced() {
-    std::vector<FramePart> parts = renderer.presentPaced(screen);
-    for (const FramePart& p : parts) sent += p.bytes;
+    std::vector<FramePart> parts;
+    int gap = 0;
+    for (const PlannedPart& planned : planner.plan(screen)) {
+      FramePart part{"", parts.empty() ? 0 : gap + planned.gapMs};
+      renderer.renderPart(screen, planned, part.bytes);
+      sent += part.bytes;
+      gap = part.bytes.empty() ? gap + planned.gapMs : 0;
+      if (part.bytes.empty()) continue;
+      if (part.gapMs == 0 && !parts.empty())
+        parts.back().bytes += part.bytes;
+      else
+        parts.push_back(std::move(part));
+    }
     return parts;
   }
 
   TerminalCapabilities caps;
   TerminalRenderer renderer;
+  FramePlanner planner;
   Screen screen;
   std::string sent;
 };
@@ -406,9 +431,12 @@ std::vector<std::string> menuEntries() {
 // 10 with seven blanks after each; then the cursor entry marked, announced
 // (the console write "  name" at row 2 column 8, the name again in the
 // highlight) or quietly.
-void drawMenu(Screen& screen, int first, bool announced) {
+void drawMenu(Rig& rig, int first, bool announced) {
   static const std::vector<std::string> entries = menuEntries();
   const Colours colours = coloursFromAttribute(7);
+  Screen& screen = rig.screen;
+  rig.planner.frameBegins(
+      Frame{2, 24, first, FrameEntry{2, 8, 10, entries[static_cast<std::size_t>(first)], announced}});
   for (int r = 24; r >= 2; --r)
     writeAt(screen, r, 10, entries[static_cast<std::size_t>(first + r - 2)] + "       ");
   const std::string& name = entries[static_cast<std::size_t>(first)];
@@ -445,17 +473,17 @@ std::size_t count(const std::string& in, std::string_view what) {
 TEST(TerminalRendererFrames, AnnouncedMoveLeavesClearedFieldThenNameThenScroll) {
   Rig rig;
   TerminalScreen view;
-  drawMenu(rig.screen, 0, true);
+  drawMenu(rig, 0, true);
   view.feed(joined(rig.paced()));
-  drawMenu(rig.screen, 1, true);
+  drawMenu(rig, 1, true);
   const std::vector<FramePart> parts = rig.paced();
   view.feed(joined(parts));
   ASSERT_EQ(parts.size(), 3u) << joined(parts);
   EXPECT_EQ(parts[0].gapMs, 0);
   EXPECT_EQ(parts[0].bytes, "\x1b[K");
-  EXPECT_EQ(parts[1].gapMs, TerminalRenderer::kClearedFieldGapMs);
+  EXPECT_EQ(parts[1].gapMs, kClearedFieldGapMs);
   EXPECT_EQ(parts[1].bytes, "\x1b[2;8H  \x1b[5;7mPlay    \x1b[m\x1b[2;10H");
-  EXPECT_EQ(parts[2].gapMs, TerminalRenderer::kAnnouncementGapMs);
+  EXPECT_EQ(parts[2].gapMs, kEntryGapMs);
   EXPECT_EQ(parts[2].bytes, "\x1b" "7\x1b[3;24r\x1b[24;1H\n\x1b[r\x1b[24;10Hviola\x1b" "8");
   expectSamePicture(view, rig.screen);
   EXPECT_EQ(view.style(2, 10), (CellStyle{-1, -1, false, true, true}));
@@ -467,9 +495,9 @@ TEST(TerminalRendererFrames, AnnouncedMoveLeavesClearedFieldThenNameThenScroll) 
 TEST(TerminalRendererFrames, AnnouncingTheEntryShownClearsItFirst) {
   Rig rig;
   TerminalScreen view;
-  drawMenu(rig.screen, 5, true);
+  drawMenu(rig, 5, true);
   view.feed(joined(rig.paced()));
-  drawMenu(rig.screen, 5, true);
+  drawMenu(rig, 5, true);
   const std::vector<FramePart> parts = rig.paced();
   view.feed(joined(parts));
   ASSERT_EQ(parts.size(), 2u) << joined(parts);
@@ -499,7 +527,7 @@ TEST(TerminalRendererFrames, LinesWrittenAgainOverThemselvesAreClearedFirst) {
   const std::vector<FramePart> parts = rig.paced();
   view.feed(joined(parts));
   ASSERT_EQ(parts.size(), 2u) << joined(parts);
-  EXPECT_EQ(parts[1].gapMs, TerminalRenderer::kClearedFieldGapMs);
+  EXPECT_EQ(parts[1].gapMs, kClearedFieldGapMs);
   for (const auto& [row, text] : lines) {
     EXPECT_EQ(parts[0].bytes.find(text), std::string::npos) << parts[0].bytes;
     EXPECT_EQ(count(parts[1].bytes, text), 1u) << parts[1].bytes;
@@ -510,7 +538,7 @@ TEST(TerminalRendererFrames, LinesWrittenAgainOverThemselvesAreClearedFirst) {
 // The first frame has nothing to clear and sends the menu without gaps.
 TEST(TerminalRendererFrames, FirstFrameNeedsNoGaps) {
   Rig rig;
-  drawMenu(rig.screen, 0, true);
+  drawMenu(rig, 0, true);
   for (const FramePart& part : rig.paced()) EXPECT_EQ(part.gapMs, 0);
   TerminalScreen view;
   view.feed(rig.sent);
@@ -520,8 +548,8 @@ TEST(TerminalRendererFrames, FirstFrameNeedsNoGaps) {
 struct TerminalCase {
   const char* name;
   TerminalCapabilities caps;
-  std::string announcedScroll, quietScroll;  // "" where the rows are rewritten
-  bool readable;                             // libvterm reads its sequences
+  std::string scroll;  // of rows 3 to 24; "" where the rows are rewritten
+  bool readable;       // libvterm reads its sequences
 };
 
 TerminalCapabilities withoutScrolling(TerminalCapabilities caps) {
@@ -532,59 +560,57 @@ TerminalCapabilities withoutScrolling(TerminalCapabilities caps) {
 
 std::vector<TerminalCase> terminalCases() {
   return {
-      {"xterm-256color", loadCapabilities("xterm-256color", -1, true), "\x1b[3;24r", "\x1b[2;24r", true},
-      {"linux", loadCapabilities("linux", -1, false), "\x1b[3;24r", "\x1b[2;24r", true},
-      {"vt100", loadCapabilities("vt100", -1, false), "\x1b[3;24r", "\x1b[2;24r", true},
+      {"xterm-256color", loadCapabilities("xterm-256color", -1, true), "\x1b[3;24r", true},
+      {"linux", loadCapabilities("linux", -1, false), "\x1b[3;24r", true},
+      {"vt100", loadCapabilities("vt100", -1, false), "\x1b[3;24r", true},
       {"sun: lines deleted and inserted", loadCapabilities("sun", -1, false),
-       "\x1b[3;1H\x1b[M\x1b[24;1H\x1b[L", "\x1b[2;1H\x1b[M\x1b[24;1H\x1b[L", false},
-      {"vt52: no way to scroll part of the screen", loadCapabilities("vt52", -1, false), "", "",
+       "\x1b[3;1H\x1b[M\x1b[24;1H\x1b[L", false},
+      {"vt52: no way to scroll part of the screen", loadCapabilities("vt52", -1, false), "",
        false},
-      {"ANSI without scrolling", withoutScrolling(ansiCapabilities(8)), "", "", true},
+      {"ANSI without scrolling", withoutScrolling(ansiCapabilities(8)), "", true},
   };
 }
 
-// A one-line move scrolls the list where the terminal can, and rewrites its
-// rows where it cannot; the picture is the model's either way, and the
-// entry's name leaves once.
+// A one-line move, announced (Space) or quiet (Down), scrolls the list
+// where the terminal can and rewrites its rows where it cannot; the picture
+// is the model's either way. The entry leaves first, whole from its field's
+// first cell although the cells before its name show blanks already, and
+// once; the list follows after a gap.
 TEST(TerminalRendererFrames, OneLineMovesOnEachKindOfTerminal) {
   for (const TerminalCase& c : terminalCases()) {
     SCOPED_TRACE(c.name);
     Rig rig(c.caps);
     TerminalScreen view;
-    drawMenu(rig.screen, 3, true);
+    drawMenu(rig, 3, true);
     view.feed(joined(rig.paced()));
-
-    drawMenu(rig.screen, 4, true);  // Space: announced
-    const std::string announced = joined(rig.paced());
-    view.feed(announced);
-    EXPECT_EQ(count(announced, "banjo"), 1u) << announced;
-    if (c.announcedScroll.empty()) {
-      EXPECT_NE(announced.find("viola"), std::string::npos) << "row 3 rewritten: " << announced;
-    } else {
-      EXPECT_NE(announced.find(c.announcedScroll), std::string::npos) << announced;
-      EXPECT_EQ(announced.find("viola"), std::string::npos) << "row 3 came by the scroll";
-      EXPECT_LT(announced.size(), 90u) << announced;
+    struct Move {
+      int first;
+      bool announced;
+      const char* name;
+      const char* rowAfter;  // row 3's new text, which a scroll brings
+    };
+    for (const Move& m : {Move{4, true, "banjo", "cello"}, Move{5, false, "cello", "drum"}}) {
+      SCOPED_TRACE(m.name);
+      drawMenu(rig, m.first, m.announced);
+      const std::vector<FramePart> parts = rig.paced();
+      const std::string all = joined(parts);
+      view.feed(all);
+      ASSERT_GE(parts.size(), 2u) << all;
+      EXPECT_EQ(count(all, m.name), 1u) << all;
+      EXPECT_NE(all.find(rig.caps.moveTo(2, 8) + "  "), std::string::npos) << all;
+      const FramePart& last = parts.back();
+      EXPECT_EQ(last.bytes.find(m.name), std::string::npos) << "the entry before the rest";
+      EXPECT_EQ(last.gapMs, kEntryGapMs);
+      if (c.scroll.empty()) {
+        EXPECT_NE(last.bytes.find(rig.caps.moveTo(3, 10)), std::string::npos)
+            << "row 3 rewritten: " << all;
+      } else {
+        EXPECT_NE(last.bytes.find(c.scroll), std::string::npos) << all;
+        EXPECT_EQ(last.bytes.find(m.rowAfter), std::string::npos) << "row 3 came by the scroll";
+        EXPECT_LT(all.size(), 90u) << all;
+      }
+      if (c.readable) expectSamePicture(view, rig.screen);
     }
-
-    // Down: quiet, no console write. The entry's row still leaves first, on
-    // its own, so that a reader hears the entry before the row scrolled in.
-    drawMenu(rig.screen, 5, false);
-    const std::vector<FramePart> quiet = rig.paced();
-    ASSERT_GE(quiet.size(), 2u) << joined(quiet);
-    const FramePart& last = quiet.back();
-    view.feed(joined(quiet));
-    EXPECT_EQ(count(joined(quiet), "cello"), 1u) << joined(quiet);
-    EXPECT_EQ(last.bytes.find("cello"), std::string::npos) << "row 2 before the rest";
-    EXPECT_EQ(last.gapMs, TerminalRenderer::kAnnouncementGapMs);
-    if (c.quietScroll.empty()) {
-      EXPECT_NE(last.bytes.find("xylo"), std::string::npos) << "row 4 rewritten: " << last.bytes;
-    } else {
-      EXPECT_NE(last.bytes.find(c.quietScroll), std::string::npos) << last.bytes;
-      // The entry's row, the scroll, the new bottom row and the cursor back.
-      EXPECT_LE(joined(quiet).size(), 50u + std::string_view("a long name here").size())
-          << joined(quiet);
-    }
-    if (c.readable) expectSamePicture(view, rig.screen);
   }
 }
 
@@ -595,7 +621,7 @@ TEST(TerminalRendererFrames, MovesOfAnySizeEndInTheModelsPicture) {
     Rig rig(scrolls ? ansiCapabilities(256) : withoutScrolling(ansiCapabilities(256)));
     TerminalScreen view;
     for (const int first : {0, 1, 4, 3, 25, 27, 5, 2, 30, 29}) {
-      drawMenu(rig.screen, first, first % 2 == 0);
+      drawMenu(rig, first, first % 2 == 0);
       view.feed(joined(rig.paced()));
       expectSamePicture(view, rig.screen);
       for (int c = 8; c <= 30; ++c)

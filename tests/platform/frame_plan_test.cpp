@@ -1,0 +1,167 @@
+// The frame plan: what leaves in which order and with which gaps, by the
+// planner alone and over whole runs of the program on the virtual platform,
+// which paces the plans on its virtual clock.
+#include "platform/frame_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "platform/frame_times.h"
+#include "platform/key_codes.h"
+#include "platform/virtual/virtual_platform.h"
+#include "tests/support/run_until_idle.h"
+
+namespace soundmenu {
+
+void PrintTo(const PlannedPart& p, std::ostream* os) {
+  static const char* kinds[] = {"ClearField", "Entry", "Lines", "List", "Rest"};
+  *os << kinds[static_cast<int>(p.kind)] << " +" << p.gapMs << "ms row " << p.row << " "
+      << p.from << ".." << p.to << " shift " << p.shift;
+}
+
+namespace {
+
+using Kind = PlannedPart::Kind;
+
+Frame menuFrame(int place, std::string text, bool announced) {
+  return Frame{2, 24, place, FrameEntry{2, 8, 10, std::move(text), announced}};
+}
+
+PlannedPart part(Kind kind, int gap, int row = 0, int from = 0, int to = 0, int shift = 0) {
+  PlannedPart p{kind, gap, row, from, to, shift};
+  if (kind == Kind::Entry) p.cursor = Position{row, 10};
+  return p;
+}
+
+void writeLine(Screen& screen, int row, std::string_view text) {
+  screen.placeCursor(row, 1);
+  screen.writeConsole(text, true);
+}
+
+TEST(FramePlanner, OrdersEachFrameEntryFirstWithGapsInsideThePause) {
+  Screen screen;
+  FramePlanner planner;
+  const auto planOf = [&](const Frame& frame) {
+    planner.frameBegins(frame);
+    return planner.plan(screen);
+  };
+  // The first frame after a clear: all of it is new, nothing to empty.
+  screen.clear();
+  EXPECT_EQ(planOf(menuFrame(1, "Exit    ", true)),
+            (FramePlan{part(Kind::Entry, 0, 2, 8, 17), part(Kind::List, 0, 0, 3, 24),
+                       part(Kind::Rest, 0)}));
+  const struct {
+    const char* what;
+    Frame frame;
+    int shift;
+  } moves[] = {
+      {"one line down, quiet", menuFrame(2, "Play    ", false), 1},
+      {"one line up, announced", menuFrame(1, "Exit    ", true), -1},
+      {"the same entry again", menuFrame(1, "Exit    ", true), 0},
+      {"21 lines: one row of the list stays", menuFrame(22, "tuba", true), 21},
+      {"a page: nothing of the list stays", menuFrame(44, "cello", true), 0},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.what);
+    const int last = 9 + static_cast<int>(m.frame.entry.text.size());
+    EXPECT_EQ(planOf(m.frame),
+              (FramePlan{part(Kind::ClearField, 0, 2, 8, last),
+                         part(Kind::Entry, kClearedFieldGapMs, 2, 8, last),
+                         part(Kind::List, kEntryGapMs, 0, 3, 24, m.shift), part(Kind::Rest, 0)}));
+  }
+}
+
+TEST(FramePlanner, ConsoleLinesOfferedAgainAreEmptiedFirstUnlessTheScreenWasCleared) {
+  Screen screen;
+  FramePlanner planner;
+  screen.setObserver(nullptr);
+  struct Forward : ScreenObserver {
+    FramePlanner* planner;
+    void consoleWritten(const ConsoleWrite& w) override { planner->consoleWritten(w); }
+  } forward;
+  forward.planner = &planner;
+  screen.setObserver(&forward);
+  screen.clear();
+  writeLine(screen, 8, " Please press");
+  writeLine(screen, 10, " 1 = play");
+  EXPECT_EQ(planner.plan(screen), (FramePlan{part(Kind::Rest, 0)})) << "after a clear";
+  writeLine(screen, 8, " Please press");
+  writeLine(screen, 10, " 1 = play");
+  EXPECT_EQ(planner.plan(screen),
+            (FramePlan{part(Kind::ClearField, 0, 8, 1, 13), part(Kind::ClearField, 0, 10, 1, 9),
+                       part(Kind::Lines, kClearedFieldGapMs), part(Kind::Rest, kEntryGapMs)}));
+  EXPECT_FALSE(planner.hasWork());
+  EXPECT_EQ(planner.plan(screen), (FramePlan{part(Kind::Rest, 0)})) << "nothing new";
+  screen.setObserver(nullptr);
+}
+
+// --- whole runs on the virtual platform ----------------------------------------
+
+std::string key(ScanCode code) { return extendedKey(code); }
+
+// Names that share their beginnings, as an album's tracks do.
+constexpr const char* kAlbum =
+    "PALE LANTERN - NIGHT ROAD - 01 INTRO.WAV\r\n"
+    "PALE LANTERN - NIGHT ROAD - 02 BLUE SKY.WAV\r\n"
+    "PALE LANTERN - NIGHT ROAD - 03 BLUE SKY REPRISE.WAV\r\n";
+
+// The parts that left for each frame after the first, a key a second apart.
+std::vector<std::vector<VirtualPlatform::SentPart>> partsPerKey(
+    VirtualPlatform& p, const std::vector<std::string>& keys) {
+  p.files["tarnevol.cfg"] = "play\r\n";
+  p.files["all.fls"] = kAlbum;
+  double at = p.now;
+  for (const std::string& k : keys) p.pushKey(k, at += 1);
+  Context ctx{p, State{}};
+  testing::runUntilIdle(ctx, Step::StartUp);
+  std::vector<std::vector<VirtualPlatform::SentPart>> perKey(keys.size());
+  for (const VirtualPlatform::SentPart& s : p.sentParts)
+    if (s.frame >= 2 && s.frame - 2 < keys.size()) perKey[s.frame - 2].push_back(s);
+  return perKey;
+}
+
+// Every move, quiet or announced, and one that keeps the entry: its field
+// emptied, the entry whole from the field's first cell (what the neighbour
+// shares included), then the list with its shift, the gaps kept and all
+// inside the pacing pause.
+TEST(FramePlanOfARun, EveryMoveLeavesTheEntryWholeFirst) {
+  VirtualPlatform p;
+  const struct {
+    std::string key;
+    const char* entry;
+    int shift;
+  } steps[] = {
+      {key(ScanCode::Down), "Play    ", 1},
+      {key(ScanCode::Down), "Replay  ", 1},
+      {key(ScanCode::Down), "pale lantern - night road - 01 intro", 1},
+      {key(ScanCode::Down), "pale lantern - night road - 02 blue sky", 1},
+      {" ", "pale lantern - night road - 03 blue sky reprise", 1},
+      {key(ScanCode::Up), "pale lantern - night road - 02 blue sky", -1},
+      {key(ScanCode::Centre), "pale lantern - night road - 02 blue sky", 0},
+      {"\b", "pale lantern - night road - 01 intro", -1},
+  };
+  std::vector<std::string> keys;
+  for (const auto& s : steps) keys.push_back(s.key);
+  const auto perKey = partsPerKey(p, keys);
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(steps[i].entry);
+    const auto& parts = perKey[i];
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[0].part.kind, Kind::ClearField);
+    EXPECT_EQ(parts[1].part.kind, Kind::Entry);
+    EXPECT_EQ(parts[1].text, std::string("  ") + steps[i].entry);
+    EXPECT_EQ(p.frames[i + 1].entry.text, steps[i].entry) << "the frame names the entry";
+    EXPECT_EQ(parts[2].part.kind, Kind::List);
+    EXPECT_EQ(parts[2].part.shift, steps[i].shift);
+    EXPECT_EQ(parts[3].part.kind, Kind::Rest);
+    EXPECT_GE(parts[1].at - parts[0].at, kClearedFieldGapMs / 1000.0 - 1e-9);
+    EXPECT_GE(parts[2].at - parts[1].at, kEntryGapMs / 1000.0 - 1e-9);
+    EXPECT_LT(parts[3].at - parts[0].at, kPacingPauseMs / 1000.0);
+  }
+}
+
+}  // namespace
+}  // namespace soundmenu
