@@ -58,7 +58,10 @@ FramePlan FramePlanner::planFrame(const Frame& frame, bool fresh) {
   entry.cursor = Position{e.row, e.nameColumn};
   PlannedPart list{Kind::List, 0, 0, frame.firstRow + 1, frame.lastRow};
   const PlannedPart rest{Kind::Rest};
-  if (fresh || !last_) return {entry, list, rest};
+  // After a clear the whole screen is new: it leaves at once, in reading
+  // order (header, entry, list), and a reader takes it as one new screen.
+  if (fresh) return {rest};
+  if (!last_) return {entry, list, rest};
 
   // The list below the entry moved by as many rows as its place did, when
   // some of it is still on the screen.

@@ -12,8 +12,8 @@
 //                  a gap the rest (a prompt offered again is new again).
 //   otherwise:     the rest.
 //
-// Nothing is emptied, and there are no gaps, in the first frame after the
-// screen was cleared: all of it is new. Each backend renders the parts with
+// The first frame after the screen was cleared is new as a whole: it
+// leaves at once, in reading order, nothing emptied. Each backend renders the parts with
 // its own means and paces them with FramePacer; the gaps come from
 // frame_times.h.
 #pragma once

@@ -48,11 +48,9 @@ TEST(FramePlanner, OrdersEachFrameEntryFirstWithGapsInsideThePause) {
     planner.frameBegins(frame);
     return planner.plan(screen);
   };
-  // The first frame after a clear: all of it is new, nothing to empty.
+  // The first frame after a clear: all of it is new, and leaves at once.
   screen.clear();
-  EXPECT_EQ(planOf(menuFrame(1, "Exit    ", true)),
-            (FramePlan{part(Kind::Entry, 0, 2, 8, 17), part(Kind::List, 0, 0, 3, 24),
-                       part(Kind::Rest, 0)}));
+  EXPECT_EQ(planOf(menuFrame(1, "Exit    ", true)), (FramePlan{part(Kind::Rest, 0)}));
   const struct {
     const char* what;
     Frame frame;
