@@ -54,7 +54,10 @@ FramePlan FramePlanner::plan(const Screen& screen) {
 
 FramePlan FramePlanner::planFrame(const Frame& frame, bool fresh) {
   const FrameEntry& e = frame.entry;
-  PlannedPart entry{Kind::Entry, 0, e.row, e.fieldColumn, e.lastColumn()};
+  // An announcement is its field's console text, blanks and name; a quiet
+  // entry is its name.
+  PlannedPart entry{Kind::Entry, 0, e.row, e.announced ? e.fieldColumn : e.nameColumn,
+                    e.lastColumn()};
   entry.cursor = Position{e.row, e.nameColumn};
   PlannedPart list{Kind::List, 0, 0, frame.firstRow + 1, frame.lastRow};
   const PlannedPart rest{Kind::Rest};

@@ -3,11 +3,12 @@
 // console write, and when the backend is about to show the model it plans
 // the parts:
 //
-//   a menu frame:  the entry's field emptied; after a gap the entry whole,
-//                  from its field's first cell, whatever the entry before
-//                  shared with it; after a gap the list's shift and its new
-//                  rows; the rest. A frame that keeps the entry says it
-//                  again the same way.
+//   a menu frame:  the entry's field emptied; after a gap the entry whole
+//                  (an announced one from its field's first cell, as its
+//                  console text goes), whatever the entry before shared
+//                  with it; after a gap the list's shift and its new rows;
+//                  the rest. A frame that keeps the entry says it again the
+//                  same way.
 //   console lines: each line's field emptied; after a gap the lines; after
 //                  a gap the rest (a prompt offered again is new again).
 //   otherwise:     the rest.
@@ -31,7 +32,7 @@ namespace soundmenu {
 struct PlannedPart {
   enum class Kind {
     ClearField,  // row, columns from..to (and what the model leaves blank after)
-    Entry,       // row, columns from..to: the entry's field, whole; then the cursor to `cursor`
+    Entry,       // row, columns from..to: the entry, whole; then the cursor to `cursor`
     Lines,       // the console text written since the last plan
     List,        // rows from..to, moved up by `shift` rows (down when negative), then drawn
     Rest,        // everything else that differs, then the cursor as the model has it

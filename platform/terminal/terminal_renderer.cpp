@@ -138,18 +138,23 @@ void TerminalRenderer::emptyField(const Screen& screen, const PlannedPart& part,
   if (cleared && cursor.row == part.row) moveTo(cursor, out);
 }
 
-// The entry's field goes out whole from its first cell, in the model's
-// colours, even over cells that show the same: a reader hears the entry,
-// never the piece in which it differs from the one before. Held console text
-// within the field leaves with it.
+// The entry goes out whole from its first cell, in the model's colours,
+// even over cells that show the same: a reader hears the entry, never the
+// piece in which it differs from the one before. Console text held from
+// before it (a header) leaves first, in the order written; held text within
+// the field leaves as the entry.
 void TerminalRenderer::drawEntry(const Screen& screen, const PlannedPart& part,
                                  std::string& out) {
+  const auto inField = [&part](const ConsoleCell& c) {
+    return c.at.row == part.row && c.at.column >= part.from && c.at.column <= part.to;
+  };
+  const auto before = std::find_if(held_.begin(), held_.end(), inField);
+  sendHeld(screen, 0, static_cast<std::size_t>(before - held_.begin()), 0, out);
+  held_.erase(held_.begin(), before);
   Row want;
   for (int c = 1; c <= kColumns; ++c) want[c - 1] = screen.cell(part.row, c);
   for (int c = part.from; c <= part.to;) c = drawModelCell(want, part.row, c, out);
-  std::erase_if(held_, [&part](const ConsoleCell& c) {
-    return c.at.row == part.row && c.at.column >= part.from && c.at.column <= part.to;
-  });
+  std::erase_if(held_, inField);
   setAttribute(screen.cell(part.row, std::min(part.to + 1, kColumns)).attr, out);
   moveTo(part.cursor, out);
   showCursorAsModel(screen, out);

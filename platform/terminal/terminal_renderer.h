@@ -113,10 +113,10 @@ class TerminalRenderer {
                    const PlannedPart* list = nullptr);
   void drawChangedRows(const Screen& screen, const PlannedPart* list,
                        std::string& out);
-  void shiftList(const Screen& screen, const PlannedPart& list, std::string& out);
   void drawRow(const Screen& screen, int row, std::string& out);
   int drawModelCell(const Row& want, int row, int column, std::string& out);
-  void scrollToMatch(const Screen& screen, std::string& out);
+  void scrollToMatch(const Screen& screen, int top, int bottom, bool alsoBelowTop,
+                     int planned, std::string& out);
   bool canScroll() const;
   std::string scrollSequence(int top, int bottom, int shift) const;
   void shiftShown(int top, int bottom, int shift, std::uint8_t fill);

@@ -66,35 +66,12 @@ void TerminalRenderer::drawChangedRows(const Screen& screen, const PlannedPart* 
   const bool scroll = scrollAllowed_;
   scrollAllowed_ = true;
   if (list == nullptr) {
-    if (scroll) scrollToMatch(screen, out);
+    if (scroll) scrollToMatch(screen, kListTop, kListBottom, true, 0, out);
     for (int r = 1; r <= kRows; ++r) drawRow(screen, r, out);
     return;
   }
-  if (scroll) shiftList(screen, *list, out);
+  if (scroll) scrollToMatch(screen, list->from, list->to, false, list->shift, out);
   for (int r = list->from; r <= list->to; ++r) drawRow(screen, r, out);
-}
-
-// The list's planned shift, as a terminal scroll when that leaves less to
-// send than drawing its rows where they stand.
-void TerminalRenderer::shiftList(const Screen& screen, const PlannedPart& list,
-                                 std::string& out) {
-  const int top = list.from, bottom = list.to, shift = list.shift;
-  if (shift == 0 || !canScroll() || std::abs(shift) > bottom - top) return;
-  const std::uint8_t fill = fillAttribute(screen, bottom);
-  Row blank;
-  blank.fill(Cell{U' ', fill});
-  int stay = 0;
-  int moved = static_cast<int>(scrollSequence(top, bottom, shift).size());
-  for (int r = top; r <= bottom; ++r) {
-    stay += rowCost(screen, r, shown_[r - 1]);
-    const int source = r + shift;
-    moved += rowCost(screen, r, source >= top && source <= bottom ? shown_[source - 1] : blank);
-  }
-  if (moved >= stay) return;
-  setAttribute(fill, out);
-  out += scrollSequence(top, bottom, shift);
-  atKnown_ = false;
-  shiftShown(top, bottom, shift, fill);
 }
 
 void TerminalRenderer::drawRow(const Screen& screen, int row, std::string& out) {
@@ -160,12 +137,15 @@ bool TerminalRenderer::canScroll() const {
          (!caps_.deleteLine.empty() && !caps_.insertLine.empty());
 }
 
-// Finds the scroll of rows `top` to 24 (top 2, or 3 when row 2 is drawn on
-// its own) by `shift` rows that leaves the least to draw, comparing what the
-// terminal shows with the model, and makes it when it saves bytes.
-void TerminalRenderer::scrollToMatch(const Screen& screen, std::string& out) {
-  if (!canScroll()) return;
-  const std::uint8_t fill = fillAttribute(screen, kListBottom);
+// Finds the scroll of rows `top` to `bottom` by some rows that leaves the
+// least to draw, comparing what the terminal shows with the model, and
+// makes it when it saves bytes. With `alsoBelowTop`, the scroll may also
+// leave row `top` to be drawn on its own and scroll from the row below it.
+// `planned` is tried first and kept on a tie.
+void TerminalRenderer::scrollToMatch(const Screen& screen, int top, int bottom,
+                                     bool alsoBelowTop, int planned, std::string& out) {
+  if (!canScroll() || bottom <= top) return;
+  const std::uint8_t fill = fillAttribute(screen, bottom);
   Row blank;
   blank.fill(Cell{U' ', fill});
   std::array<std::array<int, kRows + 1>, kRows + 1> costs;
@@ -178,31 +158,30 @@ void TerminalRenderer::scrollToMatch(const Screen& screen, std::string& out) {
   };
 
   int best = 0;
-  for (int r = kListTop; r <= kListBottom; ++r) best += cost(r, r);
+  for (int r = top; r <= bottom; ++r) best += cost(r, r);
   int bestTop = 0, bestShift = 0;
-  for (const int top : {kListTop, kListTop + 1}) {
-    const int most = kListBottom - top;
-    for (int shift = -most; shift <= most; ++shift) {
-      if (shift == 0) continue;
-      int total = static_cast<int>(scrollSequence(top, kListBottom, shift).size());
-      if (top > kListTop) total += cost(kListTop, kListTop);
-      for (int r = top; r <= kListBottom && total < best; ++r) {
-        const int source = r + shift;
-        total += source >= top && source <= kListBottom ? cost(r, source)
-                                                        : cost(r, kBlankSource);
-      }
-      if (total < best) {
-        best = total;
-        bestTop = top;
-        bestShift = shift;
-      }
+  const auto tryScroll = [&](int from, int shift) {
+    if (shift == 0 || std::abs(shift) > bottom - from) return;
+    int total = static_cast<int>(scrollSequence(from, bottom, shift).size());
+    for (int r = top; r < from; ++r) total += cost(r, r);
+    for (int r = from; r <= bottom && total < best; ++r) {
+      const int source = r + shift;
+      total += source >= from && source <= bottom ? cost(r, source) : cost(r, kBlankSource);
     }
-  }
+    if (total < best) {
+      best = total;
+      bestTop = from;
+      bestShift = shift;
+    }
+  };
+  tryScroll(top, planned);
+  for (int from = top; from <= (alsoBelowTop ? top + 1 : top); ++from)
+    for (int shift = from - bottom; shift <= bottom - from; ++shift) tryScroll(from, shift);
   if (bestShift == 0) return;
   setAttribute(fill, out);
-  out += scrollSequence(bestTop, kListBottom, bestShift);
+  out += scrollSequence(bestTop, bottom, bestShift);
   atKnown_ = false;
-  shiftShown(bestTop, kListBottom, bestShift, fill);
+  shiftShown(bestTop, bottom, bestShift, fill);
 }
 
 // Rows `top` to `bottom` moved up by `shift` rows (down when negative), the

@@ -65,9 +65,10 @@ TEST(FramePlanner, OrdersEachFrameEntryFirstWithGapsInsideThePause) {
   for (const auto& m : moves) {
     SCOPED_TRACE(m.what);
     const int last = 9 + static_cast<int>(m.frame.entry.text.size());
+    const int first = m.frame.entry.announced ? 8 : 10;
     EXPECT_EQ(planOf(m.frame),
               (FramePlan{part(Kind::ClearField, 0, 2, 8, last),
-                         part(Kind::Entry, kClearedFieldGapMs, 2, 8, last),
+                         part(Kind::Entry, kClearedFieldGapMs, 2, first, last),
                          part(Kind::List, kEntryGapMs, 0, 3, 24, m.shift), part(Kind::Rest, 0)}));
   }
 }
@@ -122,24 +123,25 @@ std::vector<std::vector<VirtualPlatform::SentPart>> partsPerKey(
 }
 
 // Every move, quiet or announced, and one that keeps the entry: its field
-// emptied, the entry whole from the field's first cell (what the neighbour
-// shares included), then the list with its shift, the gaps kept and all
-// inside the pacing pause.
+// emptied, the entry whole (what the neighbour shares included; an
+// announced one from its field's first cell), then the list with its
+// shift, the gaps kept and all inside the pacing pause.
 TEST(FramePlanOfARun, EveryMoveLeavesTheEntryWholeFirst) {
   VirtualPlatform p;
   const struct {
     std::string key;
     const char* entry;
+    bool announced;
     int shift;
   } steps[] = {
-      {key(ScanCode::Down), "Play    ", 1},
-      {key(ScanCode::Down), "Replay  ", 1},
-      {key(ScanCode::Down), "pale lantern - night road - 01 intro", 1},
-      {key(ScanCode::Down), "pale lantern - night road - 02 blue sky", 1},
-      {" ", "pale lantern - night road - 03 blue sky reprise", 1},
-      {key(ScanCode::Up), "pale lantern - night road - 02 blue sky", -1},
-      {key(ScanCode::Centre), "pale lantern - night road - 02 blue sky", 0},
-      {"\b", "pale lantern - night road - 01 intro", -1},
+      {key(ScanCode::Down), "Play    ", false, 1},
+      {key(ScanCode::Down), "Replay  ", false, 1},
+      {key(ScanCode::Down), "pale lantern - night road - 01 intro", false, 1},
+      {key(ScanCode::Down), "pale lantern - night road - 02 blue sky", false, 1},
+      {" ", "pale lantern - night road - 03 blue sky reprise", true, 1},
+      {key(ScanCode::Up), "pale lantern - night road - 02 blue sky", false, -1},
+      {key(ScanCode::Centre), "pale lantern - night road - 02 blue sky", true, 0},
+      {"\b", "pale lantern - night road - 01 intro", true, -1},
   };
   std::vector<std::string> keys;
   for (const auto& s : steps) keys.push_back(s.key);
@@ -150,7 +152,7 @@ TEST(FramePlanOfARun, EveryMoveLeavesTheEntryWholeFirst) {
     ASSERT_EQ(parts.size(), 4u);
     EXPECT_EQ(parts[0].part.kind, Kind::ClearField);
     EXPECT_EQ(parts[1].part.kind, Kind::Entry);
-    EXPECT_EQ(parts[1].text, std::string("  ") + steps[i].entry);
+    EXPECT_EQ(parts[1].text, std::string(steps[i].announced ? "  " : "") + steps[i].entry);
     EXPECT_EQ(p.frames[i + 1].entry.text, steps[i].entry) << "the frame names the entry";
     EXPECT_EQ(parts[2].part.kind, Kind::List);
     EXPECT_EQ(parts[2].part.shift, steps[i].shift);

@@ -573,9 +573,9 @@ std::vector<TerminalCase> terminalCases() {
 
 // A one-line move, announced (Space) or quiet (Down), scrolls the list
 // where the terminal can and rewrites its rows where it cannot; the picture
-// is the model's either way. The entry leaves first, whole from its field's
-// first cell although the cells before its name show blanks already, and
-// once; the list follows after a gap.
+// is the model's either way. The entry leaves first, whole and once (an
+// announced one from its field's first cell, although the cells before its
+// name show blanks already); the list follows after a gap.
 TEST(TerminalRendererFrames, OneLineMovesOnEachKindOfTerminal) {
   for (const TerminalCase& c : terminalCases()) {
     SCOPED_TRACE(c.name);
@@ -597,7 +597,9 @@ TEST(TerminalRendererFrames, OneLineMovesOnEachKindOfTerminal) {
       view.feed(all);
       ASSERT_GE(parts.size(), 2u) << all;
       EXPECT_EQ(count(all, m.name), 1u) << all;
-      EXPECT_NE(all.find(rig.caps.moveTo(2, 8) + "  "), std::string::npos) << all;
+      if (m.announced) {
+        EXPECT_NE(all.find(rig.caps.moveTo(2, 8) + "  "), std::string::npos) << all;
+      }
       const FramePart& last = parts.back();
       EXPECT_EQ(last.bytes.find(m.name), std::string::npos) << "the entry before the rest";
       EXPECT_EQ(last.gapMs, kEntryGapMs);
