@@ -49,6 +49,8 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
 
   // --- Platform ---------------------------------------------------------------
   Screen& screen() override { return screen_; }
+  // The console draws each frame whole when it next presents.
+  void beginFrame(const Frame&) override {}
   void openConsole() override {}
   void closeConsole() override {}
   std::string readKey() override;
