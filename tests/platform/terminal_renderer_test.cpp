@@ -598,7 +598,7 @@ TEST(TerminalRendererFrames, OneLineMovesOnEachKindOfTerminal) {
       ASSERT_GE(parts.size(), 2u) << all;
       EXPECT_EQ(count(all, m.name), 1u) << all;
       if (m.announced) {
-        EXPECT_NE(all.find(rig.caps.moveTo(2, 8) + "  "), std::string::npos) << all;
+        EXPECT_NE(all.find(std::string(rig.caps.moveTo(2, 8)) + "  "), std::string::npos) << all;
       }
       const FramePart& last = parts.back();
       EXPECT_EQ(last.bytes.find(m.name), std::string::npos) << "the entry before the rest";
