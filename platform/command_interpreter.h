@@ -87,9 +87,10 @@ class InterpreterHost {
   /// readFile; a host over real files reads it as it goes, so that a huge
   /// batch file costs no more memory than one of its lines.
   virtual std::unique_ptr<ReadStream> openFile(std::string_view name);
-  /// Creates or truncates the file `name` as it stands on disk (resolved
-  /// already, or a new name), or appends to it, creating it when missing,
-  /// and writes `bytes`; false when that cannot be done. Throws
+  /// Creates the file `name` as it stands on disk (resolved already, or a
+  /// new name) afresh, never truncating one in place, or appends to it,
+  /// creating it when missing, and writes `bytes`; false when that cannot
+  /// be done. Throws
   /// OperationFailed when something other than a regular file (a symbolic
   /// link, a named pipe, a device, a directory) stands at the name: what
   /// someone put there is never written through, and the command line

@@ -106,7 +106,8 @@ class Platform {
 
   // --- files (names in the current directory; any case matches) -----------
   virtual std::unique_ptr<ReadStream> openRead(std::string_view name) = 0;
-  // Creates the file, or truncates it when it exists.
+  // Creates the file afresh: one that exists is replaced by a new file, never
+  // truncated in place, so that another name of the old one keeps its bytes.
   virtual std::unique_ptr<WriteStream> openWrite(std::string_view name) = 0;
   virtual void remove(std::string_view name) = 0;
 

@@ -63,10 +63,11 @@ struct WriteOpen {
   std::string reason() const;
 };
 
-// Created or truncated, or appended to (created when missing). Only a
-// regular file of the directory itself is ever written: a symbolic link
-// (even one that points nowhere), a named pipe, a device or a directory
-// in its place is refused, and left as it was, byte for byte.
+// Made afresh (an existing file's name is unlinked first, never truncated,
+// so its other links keep their content), or appended to (created when
+// missing). Only a regular file of the directory itself is ever written: a
+// symbolic link (even one that points nowhere), a named pipe, a device or
+// a directory in its place is refused, and left as it was, byte for byte.
 WriteOpen openForWriting(const std::string& path, bool append);
 
 // Writes all of `bytes`, partial writes and interruptions retried; 0 or
