@@ -16,6 +16,7 @@ Step runStep(Context& ctx, Step step) {
     case Step::SecondStage: return secondStage(ctx);
     case Step::Rebuild: return rebuildFileList(ctx);
     case Step::Load: return loadMenuList(ctx);
+    case Step::Reload: return reloadMenuList(ctx);
     case Step::Redraw: return redraw(ctx);
     case Step::InputLoopArming: return inputLoop(ctx, true);
     case Step::InputLoop: return inputLoop(ctx, false);
@@ -73,10 +74,14 @@ Step routeFailure(Context& ctx, const OperationFailed& failure, Step failed) {
       ctx.screen().clear();
       return Step::SecondStage;
     case RecoveryPoint::FileList:
-      // In the second stage it is armed only for the presence check, whose
-      // failure is the usual first run in a directory, not a fault.
-      if (failed != Step::SecondStage) s.recoveredFailure = failure.what();
+      // In the second stage and the reload it is armed only for the
+      // presence check, whose failure is no fault of its own.
+      if (failed != Step::SecondStage && failed != Step::Reload)
+        s.recoveredFailure = failure.what();
       s.armed = RecoveryPoint::None;
+      // A choice that could not be written is said, and leaves the file
+      // list as it is: it may be one made by hand.
+      if (failed == Step::Select) return failedChoice(ctx, failure);
       return Step::Rebuild;
     case RecoveryPoint::None:
       break;

@@ -63,6 +63,11 @@ struct State {
   std::string recoveredFailure;
   int exitStatus = 0;
 
+  // The entry whose choice could not be written to the play list: the next
+  // load puts the cursor back on it, so that the next Enter tries again
+  // instead of ending the program. Empty otherwise.
+  std::string cursorEntryAfterLoad;
+
   // Kept by the menu window between redraws; made on its first redraw.
   std::shared_ptr<DrawnRows> drawnRows;
 

@@ -14,6 +14,7 @@ enum class Step {
   SecondStage,      // calibration, header, the file list presence check
   Rebuild,          // file list rebuild, then the load
   Load,             // menu list load, then the redraw
+  Reload,           // after a failed choice: the load, a rebuild only without a file list
   Redraw,           // menu window, pacing pause, hand-over
   InputLoopArming,  // the input loop's trap-arming entry
   InputLoop,        // the input loop's plain entry

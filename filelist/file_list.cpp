@@ -4,6 +4,8 @@
 // cursor up to the entry count + 1.
 #include "filelist/file_list.h"
 
+#include <algorithm>
+
 #include "filelist/line_reader.h"
 #include "filelist/name_filter.h"
 #include "text/ascii.h"
@@ -40,6 +42,16 @@ Step rebuildFileList(Context& ctx) {
   return Step::Load;
 }
 
+Step reloadMenuList(Context& ctx) {
+  State& s = ctx.state;
+  // Armed for the presence check only: a missing list is rebuilt, with
+  // nothing armed after it, as at start-up.
+  s.armed = RecoveryPoint::FileList;
+  ctx.platform.openRead(kFileListName).reset();
+  s.armed = RecoveryPoint::None;
+  return Step::Load;
+}
+
 Step loadMenuList(Context& ctx) {
   State& s = ctx.state;
   s.menu = MenuList{"Exit    .zok", "Play    .zok", "Replay  .zok"};
@@ -53,6 +65,13 @@ Step loadMenuList(Context& ctx) {
   s.menu.add(kBlankEntry, kBlankEntries);
   s.cursor = 1;
   s.lastSelected = 1;
+  if (!s.cursorEntryAfterLoad.empty()) {
+    const auto names = s.menu.begin() + 3;
+    const auto found = std::find(names, names + (s.entryCount - 3), s.cursorEntryAfterLoad);
+    if (found != names + (s.entryCount - 3))
+      s.cursor = s.lastSelected = static_cast<int>(found - s.menu.begin()) + 1;
+    s.cursorEntryAfterLoad.clear();
+  }
   s.buttonEvent = ButtonEvent::None;
   s.armTrapsAtHandOver = true;
   s.typeAheadCount = 0;

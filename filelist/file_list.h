@@ -13,5 +13,8 @@ inline constexpr const char* kListingName = "a.fls";
 Step rebuildFileList(Context& ctx);
 // Continues with the redraw.
 Step loadMenuList(Context& ctx);
+// The load of the file list as it stands, or, when it cannot be opened, the
+// rebuild and the load.
+Step reloadMenuList(Context& ctx);
 
 }  // namespace soundmenu

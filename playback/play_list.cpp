@@ -9,6 +9,7 @@
 #include "menu/input.h"
 #include "playback/playback.h"
 #include "screen/header.h"
+#include "screen/notice.h"
 
 namespace soundmenu {
 
@@ -53,6 +54,14 @@ Step selectAction(Context& ctx) {
   appendPlayListLine(ctx, s.entry(s.cursor));
   s.cursor = 2;
   return Step::Redraw;
+}
+
+Step failedChoice(Context& ctx, const OperationFailed& failure) {
+  State& s = ctx.state;
+  writeNotice(ctx.screen(), std::string("soundmenu: ") + failure.what());
+  s.cursorEntryAfterLoad = s.entry(s.lastSelected);
+  s.announce = true;
+  return Step::Reload;
 }
 
 Step playListRun(Context& ctx) {

@@ -34,6 +34,10 @@ Step playerSetup(Context& ctx);
 Step informationText(Context& ctx);
 // Enter or button 1: Exit, Play, Replay or a new play list line.
 Step selectAction(Context& ctx);
+// The file list recovery point's way on when the select action could not
+// write the play list: says what failed on the bottom row and continues
+// with the reload, the cursor to come back on the entry chosen.
+Step failedChoice(Context& ctx, const OperationFailed& failure);
 // Play or Replay as the play mode says; continues with the redraw.
 Step playListRun(Context& ctx);
 // Empties waiting keys (32 reads), then waits for the next and gives it.

@@ -17,6 +17,7 @@
 #include "platform/terminal/locale_encoding.h"
 #include "platform/terminal/posix_io.h"
 #include "platform/terminal/posix_program.h"
+#include "screen/notice.h"
 #include "text/width.h"
 
 namespace soundmenu {
@@ -413,15 +414,9 @@ bool TerminalPlatform::takeJoystickArrival() {
 }
 
 void TerminalPlatform::showNotice(std::string_view line) {
-  // One row's width less the last cell, so that nothing wraps or scrolls.
-  int cells = 0;
-  const std::string shown = printable(line);
-  std::string fitted(firstCells(shown, kColumns - 1, cells));
-  fitted.append(static_cast<std::size_t>(std::max(0, kColumns - 1 - cells)), ' ');
   const Position screenCursor = screen_.screenCursor();
   const Position hardwareCursor = screen_.hardwareCursor();
-  screen_.placeCursor(kRows, 1);
-  screen_.writeConsole(fitted);
+  writeNotice(screen_, line);
   screen_.restoreCursors(screenCursor, hardwareCursor);
 }
 

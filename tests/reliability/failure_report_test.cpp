@@ -26,9 +26,9 @@ bool shows(const PtyTerminal& t, const std::string& text) {
   return t.dump().find(text) != std::string::npos;
 }
 
-// The play list cannot be made, which the file list recovery point takes
-// silently; its rebuild then cannot make "a.fls", and nothing is left to
-// take that.
+// The play list cannot be made, which the file list recovery point takes;
+// "all.fls" has gone meanwhile, so it is rebuilt, which cannot make
+// "a.fls", and nothing is left to take that.
 const std::string kTwoFailures =
     "soundmenu: cannot create kelotemp.bat: it is a directory\n"
     "soundmenu: then: cannot create a.fls: it is a directory";
@@ -54,6 +54,7 @@ TEST(FailureReport, ReachesStandardOutputThatIsAFile) {
   ASSERT_TRUE(settlesOn(t, kExit));
   t.send("g");
   ASSERT_TRUE(settlesOn(t, "gong"));
+  std::filesystem::remove(box.sounds() / "all.fls");
   t.send(keys::kEnter);
   // Standard output is no terminal: no key is asked for.
   ASSERT_TRUE(t.waitForExit()) << t.dump();

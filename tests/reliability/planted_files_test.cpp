@@ -47,7 +47,7 @@ TEST(PlantedLinks, NoneIsWrittenThroughAndEachEndsAsAFailedCreate) {
   const PlantedLink cases[] = {
       // Read as missing, so the set-up runs; its write has no recovery.
       {"tarnevol.cfg", true, {}},
-      // The first choice's failure rebuilds the list; the second ends it.
+      // The first choice's failure is said; the second ends it.
       {"kelotemp.bat", false, {}},
       {"kelotemp.bat", true, {}},
       // Made by the rebuild that /n asks for: its failure rebuilds again.
@@ -75,12 +75,16 @@ TEST(PlantedLinks, NoneIsWrittenThroughAndEachEndsAsAFailedCreate) {
       ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return shows(s, " Press y"); })) << t.dump();
       typeWhenAsleep(t, {"y"});
     } else if (c.arguments.empty()) {
-      for (int choice = 0; choice < 2; ++choice) {
-        ASSERT_TRUE(settlesOn(t, kExit)) << t.dump();
-        t.send("g");
-        ASSERT_TRUE(settlesOn(t, "gong"));
-        t.send(keys::kEnter);
-      }
+      ASSERT_TRUE(settlesOn(t, kExit)) << t.dump();
+      t.send("g");
+      ASSERT_TRUE(settlesOn(t, "gong"));
+      t.send(keys::kEnter);
+      // Said, and the cursor back on the entry chosen.
+      ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
+        return shows(s, "soundmenu: cannot create kelotemp.bat: it is a symbolic link");
+      })) << t.dump();
+      ASSERT_TRUE(settlesOn(t, "gong"));
+      t.send(keys::kEnter);
     }
     const std::string report =
         std::string("soundmenu: cannot create ") + c.name + ": it is a symbolic link";

@@ -73,8 +73,13 @@ TEST(NamedPipes, ArePassedOverAsFilesThatCannotBeOpened) {
     ASSERT_TRUE(settlesOn(t, "gong"));
     t.send(keys::kEnter);
     if (std::string(c.name) == "kelotemp.bat") {
-      // It cannot be made: the file list recovery point rebuilds the list
-      // and the menu starts again from its top.
+      // It cannot be made: that is said, the list is loaded again and the
+      // cursor comes back on the entry chosen.
+      ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
+        return shows(s, "soundmenu: cannot create kelotemp.bat: it is a named pipe");
+      })) << t.dump();
+      ASSERT_TRUE(settlesOn(t, "gong"));
+      t.send(keys::kHome);
       ASSERT_TRUE(settlesOn(t, kExit));
     } else {
       ASSERT_TRUE(settlesOn(t, e2e::kPlay));

@@ -3,9 +3,10 @@
 // (root may write anywhere else). Without "all.fls" the start-up rebuild
 // fails and the program ends with 255 and its report; with one, the menu
 // works, and the first choice, which cannot make "kelotemp.bat", goes to the
-// file list recovery point, whose rebuild then ends the program the same
-// way. Where no mount can be made the test is skipped: the virtual
-// platform's ReadOnlyDirectory tests cover the same paths.
+// file list recovery point, which says so and brings the menu back; the
+// second ends the program the same way. Where no mount can be made the
+// test is skipped: the virtual platform's ReadOnlyDirectory tests cover the
+// same paths.
 #include <sys/mount.h>
 
 #include <gtest/gtest.h>
@@ -92,12 +93,16 @@ TEST(UnwritableDirectory, TheRebuildThatCannotWriteEndsWith255AndItsReport) {
       t.send("b");
       ASSERT_TRUE(settlesOn(t, "bell"));
       t.send(keys::kEnter);
+      // The recovery point says the failure and brings the menu back on
+      // the entry chosen; a second Enter meets it again, with none armed.
+      ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
+        return shows(s, "soundmenu: cannot create kelotemp.bat: Read-only file system");
+      })) << t.dump();
+      ASSERT_TRUE(settlesOn(t, "bell"));
+      t.send(keys::kEnter);
     }
-    // The recovery point took the failure of "kelotemp.bat" without a
-    // word, but the report names it first: it is what went wrong.
     const std::string report =
-        c.hasFileList ? "soundmenu: cannot create kelotemp.bat: Read-only file system\n"
-                        "soundmenu: then: cannot create all.fls: Read-only file system"
+        c.hasFileList ? "soundmenu: cannot create kelotemp.bat: Read-only file system"
                       : "soundmenu: cannot create all.fls: Read-only file system";
     ASSERT_TRUE(t.waitFor([&](const PtyTerminal& s) { return shows(s, report); })) << t.dump();
     ASSERT_TRUE(t.waitUntilAsleep());

@@ -45,18 +45,27 @@ TEST(ReadOnlyDirectory, WithoutAFileListTheStartUpRebuildEndsTheProgram) {
   EXPECT_EQ(p.commandLines, std::vector<std::string>{"cls"});
 }
 
-TEST(ReadOnlyDirectory, WithAFileListTheMenuWorksUntilTheFirstChoiceRebuildsAndEnds) {
+TEST(ReadOnlyDirectory, WithAFileListTheFirstChoiceIsSaidAndTheSecondEnds) {
   VirtualPlatform p;
   p.files["tarnevol.cfg"] = "play\r\n";
   p.files["all.fls"] = "BELL.WAV\r\nGONG.WAV\r\n";
   p.readOnly = true;
-  typeKeys(p, {kEnd, kHome, "g", "\r"});
+  typeKeys(p, {kEnd, kHome, "g", "\r", "\r"});
   EXPECT_EQ(runWholeProgram(p), 255);
   EXPECT_TRUE(announced(p, "gong")) << "the menu worked before the choice";
-  // "kelotemp.bat" could not be made: the file list recovery point took
-  // that silently and its rebuild, with none armed, ended the program.
+  // "kelotemp.bat" could not be made: the file list recovery point said so
+  // and loaded the list again, cursor on gong; with none armed any more,
+  // the same failure of the second Enter ended the program.
+  const auto said = std::find_if(p.consoleOutput.begin(), p.consoleOutput.end(),
+                                 [](const std::string& w) {
+                                   return w.starts_with("soundmenu: cannot create kelotemp.bat");
+                                 });
+  ASSERT_NE(said, p.consoleOutput.end());
+  EXPECT_EQ(std::find(said, p.consoleOutput.end(), "  gong") == p.consoleOutput.end(), false)
+      << "the cursor came back on the entry chosen";
   ASSERT_EQ(p.reports.size(), 1u);
-  EXPECT_NE(p.reports[0].find("cannot create all.fls"), std::string::npos) << p.reports[0];
+  EXPECT_EQ(p.reports[0], "soundmenu: cannot create kelotemp.bat");
+  EXPECT_EQ(p.files["all.fls"], "BELL.WAV\r\nGONG.WAV\r\n") << "the file list was not rebuilt";
   EXPECT_FALSE(p.hasFile("kelotemp.bat"));
 }
 
@@ -92,15 +101,13 @@ TEST(FullDisk, KeepsEveryLineWrittenBeforeItFilled) {
   p.files["all.fls"] = "BELL.WAV\r\nGONG.WAV\r\nHARP.WAV\r\n";
   // Room for "@echo off" and two lines of 21 bytes, not for a third.
   p.diskFreeBytes = 11 + 2 * 21 + 10;
-  typeKeys(p, {"b", "\r", "g", "\r", "h", "\r"});
+  // The third choice does not fit and is said; the fourth ends it.
+  typeKeys(p, {"b", "\r", "g", "\r", "h", "\r", "\r"});
   EXPECT_EQ(runWholeProgram(p), 255);
   EXPECT_EQ(p.files["kelotemp.bat"], "@echo off\r\nplay bell.wav > nul\r\nplay gong.wav > nul\r\n");
+  EXPECT_EQ(p.files["all.fls"], "BELL.WAV\r\nGONG.WAV\r\nHARP.WAV\r\n");
   ASSERT_EQ(p.reports.size(), 1u);
-  // The line that did not fit, which the rebuild took silently, comes
-  // first; then the empty file list that the full disk left.
-  EXPECT_EQ(p.reports[0],
-            "soundmenu: disk full writing kelotemp.bat\n"
-            "soundmenu: then: read past the end of all.fls");
+  EXPECT_EQ(p.reports[0], "soundmenu: disk full writing kelotemp.bat");
 }
 
 struct PlantedLink {
