@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cassert>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ enum class PlayMode { Play, Replay };
 struct State {
   // Menu list, numbered from 1; see entry().
   MenuList menu;
+  // For the entries whose lower-case name several lines of the file list
+  // share (Song.wav, SONG.wav, song.WAV): the line as it stood, the file's
+  // own name, by entry number. The play list names these files so.
+  std::map<int, std::string> caseTwinNames;
   int entryCount = 0;
   int cursor = 0;
   int lastSelected = 0;
@@ -74,6 +79,14 @@ struct State {
   std::string_view entry(int i) const {
     assert(i >= 1 && i <= menu.size() && "entry out of range");
     return menu[i];
+  }
+
+  // The name a play list line gives the file of entry `i`: the entry, or
+  // the file's own name where the entry alone would not tell it from its
+  // case twins.
+  std::string_view playListName(int i) const {
+    const auto twin = caseTwinNames.find(i);
+    return twin != caseTwinNames.end() ? std::string_view(twin->second) : entry(i);
   }
 };
 

@@ -17,13 +17,13 @@ namespace {
 
 constexpr std::string_view kNeedsQuotes = " <>|&%^";
 
-void appendPlayListLine(Context& ctx, std::string_view entry) {
+void appendPlayListLine(Context& ctx, int entry) {
   State& s = ctx.state;
   if (s.batch == nullptr) {
     s.batch = ctx.platform.openWrite(kBatchName);
     s.batch->writeLine("@echo off");
   }
-  s.batch->writeLine(playListLine(s.playerCommand, entry));
+  s.batch->writeLine(playListLine(s.playerCommand, s.playListName(entry)));
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ Step selectAction(Context& ctx) {
   }
   // A blank entry below the last file names no file to play.
   if (s.cursor > s.entryCount) return Step::Redraw;
-  appendPlayListLine(ctx, s.entry(s.cursor));
+  appendPlayListLine(ctx, s.cursor);
   s.cursor = 2;
   return Step::Redraw;
 }
