@@ -61,6 +61,10 @@ constexpr std::string_view kUsage =
     "  tarnevol.cfg  the player command, asked for on the first run\n"
     "  tarnevol.txt  information shown after the player is chosen\n"
     "  aha.wav, dorvix.wav  the test sounds played while choosing a player\n"
+    "A \"tarnevol.cfg\" naming another player than those offered, or a\n"
+    "\"kelotemp.bat\" with lines soundmenu did not write, is shown and asked\n"
+    "about (y/n) before it runs; the answer is kept in\n"
+    "$XDG_STATE_HOME/soundmenu (~/.local/state/soundmenu).\n"
     "To choose another player, edit the first line of \"tarnevol.cfg\", or\n"
     "delete the file and the next start asks again. \"tarnevol.cfg\" and\n"
     "\"tarnevol.txt\" may end their lines with CR LF (DOS) or LF (Linux).\n"
@@ -111,6 +115,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "soundmenu: %s\n", lock.refusal().c_str());
     return 255;
   }
+#ifndef _WIN32
+  // Left on the terminal's own screen, to be read when the program ends.
+  if (lock.unlocked())
+    std::fprintf(stderr,
+                 "soundmenu: this directory could not be locked, so a second copy started "
+                 "here is not stopped: two at once would mix their play lists\n");
+#endif
   try {
     Backend platform;
     const int status = soundmenu::runProgram(platform, commandTail(args));

@@ -15,6 +15,7 @@ namespace soundmenu {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
+constexpr int kMostChainedBatchFiles = 100;
 constexpr char kCtrlZ = 26;
 
 // The data of a text file up to its first Ctrl-Z.
@@ -371,8 +372,15 @@ class Run {
   }
 
   void batch(std::string name) {
-    std::optional<std::string> next = std::move(name);
-    while (next) {
+    std::optional<std::string> next = name;
+    // A batch file that names itself, or two that name each other, would
+    // run for ever.
+    for (int chained = 0; next; ++chained) {
+      if (chained == kMostChainedBatchFiles) {
+        message(name + ": stopped after " + std::to_string(kMostChainedBatchFiles) +
+                " batch files chained one to the next");
+        return;
+      }
       std::unique_ptr<ReadStream> file = host_.openFile(*next);
       if (!file) {
         message(*next + ": cannot read file");

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <charconv>
+
+#include "platform/terminal/trust_store.h"
 
 namespace soundmenu {
 
@@ -93,6 +96,24 @@ std::optional<pid_t> findHolder(const struct stat& st) {
   return std::nullopt;
 }
 
+// A directory without read permission cannot be opened to be locked: a
+// file of the user's own, named after the directory's device and inode,
+// stands in for it, so that every copy this user starts there takes the
+// same lock. Made private to the user, and never through a link.
+int openStandIn(const std::string& directory, const std::string& standInDirectory) {
+  struct stat st{};
+  if (standInDirectory.empty() || ::stat(directory.c_str(), &st) != 0) return -EACCES;
+  for (std::size_t slash = standInDirectory.find('/', 1);; slash = standInDirectory.find('/', slash + 1)) {
+    const std::string part = standInDirectory.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return -errno;
+    if (slash == std::string::npos) break;
+  }
+  const std::string name = "lock-" + std::to_string(major(st.st_dev)) + "-" +
+                           std::to_string(minor(st.st_dev)) + "-" + std::to_string(st.st_ino);
+  return posix::openFile(posix::pathIn(standInDirectory, name),
+                         O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY, 0600);
+}
+
 }  // namespace
 
 std::vector<HeldFlock> heldFlocks(std::string_view procLocks) {
@@ -106,9 +127,13 @@ std::vector<HeldFlock> heldFlocks(std::string_view procLocks) {
   return locks;
 }
 
-DirectoryLock::DirectoryLock(const std::string& directory) {
-  const int fd = posix::openFile(directory, O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;  // nothing to lock with: nothing stops this copy
+DirectoryLock::DirectoryLock(const std::string& directory, const std::string& standIns) {
+  int fd = posix::openFile(directory, O_RDONLY | O_DIRECTORY);
+  if (fd == -EACCES) fd = openStandIn(directory, standIns);
+  if (fd < 0) {
+    unlocked_ = true;  // nothing to lock with: nothing stops another copy
+    return;
+  }
   fd_ = posix::Fd(fd);
   struct stat st{};
   if (::fstat(fd, &st) != 0) return;
@@ -120,12 +145,19 @@ DirectoryLock::DirectoryLock(const std::string& directory) {
     while (result != 0 && errno == EINTR);
     if (result == 0 || errno != EWOULDBLOCK) {
       busy_ = false;
+      unlocked_ = result != 0;  // a file system without locks
       return;
     }
     busy_ = true;
     holder_ = findHolder(st);
     if (holder_) return;
   }
+}
+
+std::string DirectoryLock::standInDirectory() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/soundmenu";
+  return TrustStore::defaultDirectory();
 }
 
 std::string DirectoryLock::refusal() const {

@@ -18,12 +18,21 @@ namespace soundmenu {
 
 class DirectoryLock {
  public:
-  // Tries to take the lock on `directory`, without waiting.
-  explicit DirectoryLock(const std::string& directory);
+  // Tries to take the lock on `directory`, without waiting. One that this
+  // process may not read is locked through a stand-in file in
+  // `standIns` (made when missing; "" for none).
+  explicit DirectoryLock(const std::string& directory,
+                         const std::string& standIns = standInDirectory());
+  // Where the stand-ins go: $XDG_RUNTIME_DIR/soundmenu, else the user's
+  // state directory.
+  static std::string standInDirectory();
 
   // False when another process holds the directory. A directory that
   // cannot be locked at all (a file system without locks) stops nothing.
   bool held() const { return !busy_; }
+  // True when nothing could be locked at all, so that another copy is not
+  // stopped either.
+  bool unlocked() const { return unlocked_; }
   // The process that holds it, when another does and the system tells.
   std::optional<pid_t> holder() const { return holder_; }
   // "another soundmenu is using this directory (process N)", the number
@@ -33,6 +42,7 @@ class DirectoryLock {
  private:
   posix::Fd fd_;
   bool busy_ = false;
+  bool unlocked_ = false;
   std::optional<pid_t> holder_;
 };
 
