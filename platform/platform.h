@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -110,6 +111,21 @@ class Platform {
   // truncated in place, so that another name of the old one keeps its bytes.
   virtual std::unique_ptr<WriteStream> openWrite(std::string_view name) = 0;
   virtual void remove(std::string_view name) = 0;
+
+  // --- what the user answered before -------------------------------------------
+  // The answer kept for `hash`, the content hash of a file that the program
+  // did not write and asked about: true to run it, false not to; nullopt
+  // when none is kept. A backend with nowhere to keep answers keeps none.
+  virtual std::optional<bool> trustAnswer(std::string_view hash) {
+    (void)hash;
+    return std::nullopt;
+  }
+  // Keeps the answer for later runs; when it cannot be kept, the next run
+  // asks again, which is no failure.
+  virtual void rememberTrust(std::string_view hash, bool yes) {
+    (void)hash;
+    (void)yes;
+  }
 
   // --- the program's way out --------------------------------------------------
   // Writes the failure report (one or more lines, each ended by "\n" but

@@ -8,6 +8,7 @@
 
 #include "menu/input.h"
 #include "playback/playback.h"
+#include "playback/trust.h"
 #include "screen/header.h"
 #include "screen/notice.h"
 
@@ -24,6 +25,14 @@ void appendPlayListLine(Context& ctx, int entry) {
     s.batch->writeLine("@echo off");
   }
   s.batch->writeLine(playListLine(s.playerCommand, s.playListName(entry)));
+}
+
+// The play list stays unrun: the bottom row says so and the menu comes back
+// as it was, on Play or Replay.
+Step playListRefused(Context& ctx) {
+  writeNotice(ctx.screen(), "soundmenu: kelotemp.bat was not run");
+  ctx.state.announce = true;
+  return Step::Redraw;
 }
 
 }  // namespace
@@ -70,6 +79,7 @@ Step playListRun(Context& ctx) {
   // the last run, so that every chosen line is in it when it runs and the
   // next choice starts a new play list instead of opening it a second time.
   s.batch.reset();
+  if (!playListMayRun(ctx)) return playListRefused(ctx);
   ctx.screen().clear();
   ctx.platform.runCommandLine(kBatchName);
   s.cursor = 1;

@@ -555,4 +555,14 @@ std::unique_ptr<WriteStream> TerminalPlatform::openWrite(
 
 void TerminalPlatform::remove(std::string_view name) { files_.remove(name); }
 
+// --- answers kept ----------------------------------------------------------------
+
+std::optional<bool> TerminalPlatform::trustAnswer(std::string_view hash) {
+  return trust_.answer(hash);
+}
+
+void TerminalPlatform::rememberTrust(std::string_view hash, bool yes) {
+  trust_.remember(hash, yes);
+}
+
 }  // namespace soundmenu

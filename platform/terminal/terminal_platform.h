@@ -29,6 +29,7 @@
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
 #include "platform/terminal/posix_files.h"
+#include "platform/terminal/trust_store.h"
 #include "platform/terminal/posix_interpreter.h"
 #include "platform/terminal/speech_client.h"
 #include "platform/terminal/terminal_capabilities.h"
@@ -89,6 +90,8 @@ class TerminalPlatform : public Platform,
   void remove(std::string_view name) override;
   void reportFailure(std::string_view report) override;
   bool consoleIsInteractive() override;
+  std::optional<bool> trustAnswer(std::string_view hash) override;
+  void rememberTrust(std::string_view hash, bool yes) override;
 
  private:
   // ScreenObserver
@@ -142,6 +145,7 @@ class TerminalPlatform : public Platform,
   KeyBuffer keys_;
   JoystickDevice joystick_;
   PosixFiles files_;
+  TrustStore trust_{TrustStore::defaultDirectory()};
   PosixInterpreter interpreter_;
   // With SOUNDMENU_SPEECH=1: what the console path says, spoken.
   SpeechGrouping speechGrouping_;

@@ -376,4 +376,16 @@ void VirtualPlatform::reportFailure(std::string_view report) {
   }
 }
 
+// --- answers kept ----------------------------------------------------------------
+
+std::optional<bool> VirtualPlatform::trustAnswer(std::string_view hash) {
+  const auto kept = trusted.find(std::string(hash));
+  if (kept == trusted.end()) return std::nullopt;
+  return kept->second;
+}
+
+void VirtualPlatform::rememberTrust(std::string_view hash, bool yes) {
+  trusted[std::string(hash)] = yes;
+}
+
 }  // namespace soundmenu

@@ -134,6 +134,8 @@ class VirtualPlatform : public Platform {
   // Set while an outside program's own output is written: it is not spoken.
   bool programWriting = false;
   std::vector<std::string> reports;        // failure reports
+  // The answers kept about files the program did not write, by hash.
+  std::map<std::string, bool> trusted;
   bool consoleOpen = false;
   bool consoleFails = false;
   bool interactive = false;
@@ -165,6 +167,8 @@ class VirtualPlatform : public Platform {
   void remove(std::string_view name) override;
   void reportFailure(std::string_view report) override;
   bool consoleIsInteractive() override { return interactive; }
+  std::optional<bool> trustAnswer(std::string_view hash) override;
+  void rememberTrust(std::string_view hash, bool yes) override;
 
   // Writes `bytes` to the file `name` (used by the write streams).
   void appendToFile(const std::string& name, std::string_view bytes);

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "playback/trust.h"
+
 namespace soundmenu::e2e {
 
 namespace {
@@ -68,6 +70,12 @@ std::vector<pid_t> Sandbox::playerPids() const {
   return pids;
 }
 
+void Sandbox::acceptPlayer(std::string_view command) const {
+  const std::filesystem::path state = root_.path() / "state" / "soundmenu";
+  std::filesystem::create_directories(state);
+  std::ofstream(state / "trusted", std::ios::app) << playerCommandHash(command) << " y\n";
+}
+
 PtyOptions Sandbox::program(std::vector<std::string> arguments, std::string term) const {
   PtyOptions options;
   options.argv = {programPath()};
@@ -77,7 +85,9 @@ PtyOptions Sandbox::program(std::vector<std::string> arguments, std::string term
   const char* path = std::getenv("PATH");
   options.environment = {
       {"PATH", bin_.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")},
-      {"SOUNDMENU_JOYSTICK", (root_.path() / "no-joystick").string()}};
+      {"SOUNDMENU_JOYSTICK", (root_.path() / "no-joystick").string()},
+      // The answers about files the program did not write stay the test's.
+      {"XDG_STATE_HOME", (root_.path() / "state").string()}};
   return options;
 }
 

@@ -46,6 +46,10 @@ class Sandbox {
   std::string playerLog() const;
   std::vector<pid_t> playerPids() const;
 
+  // This user said y to `command` as a player before (the answer kept in
+  // the state directory that program() gives the program).
+  void acceptPlayer(std::string_view command) const;
+
   // The program started in the sound directory with `arguments`, the
   // stand-ins first on PATH and no joystick, whatever the machine has.
   PtyOptions program(std::vector<std::string> arguments = {},

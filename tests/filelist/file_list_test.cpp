@@ -221,17 +221,21 @@ class PacedPlatform : public VirtualPlatform {
   }
 };
 
-TEST(FileListLimit, ReadsNothingAfterThe4438thName) {
+TEST(FileListLimit, CountsTheNamesPastThe4438thAndSaysHowManyWereLeftOut) {
   PacedPlatform platform;
   std::vector<std::string> names;
   for (int n = 1; n <= 4438; ++n) names.push_back(numberedName(n));
   platform.fileList = dosLines(names);
-  platform.readable = platform.fileList.size();
-  platform.fileList += dosLines({"TAIL.WAV", "MORE.WAV"});
+  platform.fileList += dosLines({"TAIL.WAV", "README.TXT", "MORE.WAV"});
+  platform.readable = platform.fileList.size() + 1;  // and the end
   Context ctx{platform, State{}};
 
   EXPECT_EQ(runStep(ctx, Step::Load), Step::Redraw);
   EXPECT_EQ(ctx.state.entryCount, 4441);
+  EXPECT_EQ(ctx.state.entry(4441), "s4438.wav");
+  EXPECT_TRUE(platform.screen().rowText(25).starts_with(
+      "soundmenu: 2 sound files left out: the menu takes 4,438"))
+      << platform.screen().rowText(25);
   EXPECT_TRUE(platform.closed);
 }
 

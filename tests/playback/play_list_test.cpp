@@ -63,7 +63,8 @@ const char* const kSongOnly = "@echo off\r\nplay song.wav > nul\r\n";
 const char* const kSongTune =
     "@echo off\r\nplay song.wav > nul\r\nplay tune.mid > nul\r\n";
 const char* const kMySongOnly = "@echo off\r\nplay \"my song.wav\" > nul\r\n";
-const char* const kOld = "@echo off\r\nplay old.wav > nul\r\n";
+// Left by an earlier run.
+const char* const kOld = "@echo off\r\nplay tune.mid > nul\r\n";
 
 const std::vector<std::string> kFiles = {"song.wav", "tune.mid", "my song.wav"};
 
@@ -89,7 +90,7 @@ const Sequence kSequences[] = {
     {"batch file cannot be created, file list recovery point armed", kFiles,
      kOld, true, RecoveryPoint::FileList,
      {
-         {"first try", kSong, Step::Rebuild, kOld, 0, kNone, kSong, kSong},
+         {"first try", kSong, Step::Reload, kOld, 0, kNone, kSong, kSong},
          {"second try", kTune, Step::Ended, kOld, 0, kNone, kTune, kTune},
      }},
     {"batch file cannot be created, nothing armed", kFiles,
@@ -124,11 +125,14 @@ class SelectRun {
   Step choose(int cursor) {
     ctx.state.cursor = cursor;
     played = kNone;
+    Step failed = Step::Select;
     try {
       const Step next = selectAction(ctx);
-      return next == Step::PlayListRun ? playListRun(ctx) : next;
+      if (next != Step::PlayListRun) return next;
+      failed = Step::PlayListRun;
+      return playListRun(ctx);
     } catch (const OperationFailed& failure) {
-      return routeFailure(ctx, failure);
+      return routeFailure(ctx, failure, failed);
     }
   }
 

@@ -59,6 +59,7 @@ TEST(BadPlayer, TheMenuComesBackAfterEveryRunAndKeepsWorking) {
     Sandbox box;
     box.addFiles({"bell.wav", "gong.wav"});
     box.write("tarnevol.cfg", std::string(c.command) + "\r\n");
+    box.acceptPlayer(c.command);
     if (c.exists) addRecordingPlayer(box, c.command, c.then);
     PtyTerminal t(box.program());
     ASSERT_TRUE(settlesOn(t, kExit));

@@ -70,6 +70,12 @@ TEST(BrokenPlayerChoice, GarbageIsTakenAsTheCommandItsFirstItemSaysAndTheMenuWor
   fillSoundDirectory(box);
   box.write("tarnevol.cfg", garbage(4096, 11));
   PtyTerminal t(box.program());
+  // Not a player the set-up offers: shown and asked about first.
+  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
+    return s.dump().find("use it? y/n") != std::string::npos;
+  })) << t.dump();
+  ASSERT_TRUE(t.waitUntilAsleep());
+  t.send("y");
   ASSERT_TRUE(settlesOn(t, kExit));
   // No player by that name: the play list run only leaves a message.
   playGongAndExit(t, box, false);

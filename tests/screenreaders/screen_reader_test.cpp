@@ -227,6 +227,7 @@ std::filesystem::path addQuietPlayer(const e2e::Sandbox& box) {
                         << "'\n";
   std::filesystem::permissions(player, std::filesystem::perms::owner_all);
   box.write("tarnevol.cfg", player.string() + "\r\n");
+  box.acceptPlayer(player.string());
   return root / "quiet.log";
 }
 
