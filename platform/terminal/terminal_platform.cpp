@@ -17,7 +17,6 @@
 #include "platform/terminal/locale_encoding.h"
 #include "platform/terminal/posix_io.h"
 #include "platform/terminal/posix_program.h"
-#include "screen/notice.h"
 #include "text/width.h"
 
 namespace soundmenu {

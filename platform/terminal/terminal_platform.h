@@ -36,6 +36,7 @@
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_signals.h"
+#include "screen/notice.h"
 
 namespace soundmenu {
 
