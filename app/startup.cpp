@@ -3,6 +3,7 @@
 #include "filelist/file_list.h"
 #include "menu/input.h"
 #include "playback/playback.h"
+#include "playback/trust.h"
 #include "screen/header.h"
 #include "text/ascii.h"
 
@@ -29,6 +30,10 @@ Step startUp(Context& ctx) {
   ctx.platform.openConsole();
   s.armed = RecoveryPoint::PlayerChoice;
   readPlayerChoice(ctx);
+  // A player the user does not accept is as good as none: the player
+  // choice recovery point leads to the set-up.
+  if (!playerCommandMayRun(ctx))
+    throw OperationFailed("tarnevol.cfg names a player that was not accepted");
   return Step::SecondStage;
 }
 

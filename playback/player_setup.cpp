@@ -12,7 +12,6 @@
 #include "playback/item_reader.h"
 #include "playback/key_wait.h"
 #include "playback/playback.h"
-#include "playback/trust.h"
 
 namespace soundmenu {
 
@@ -110,10 +109,6 @@ bool acceptsAfterTestSounds(Context& ctx) {
 void readPlayerChoice(Context& ctx) {
   const std::unique_ptr<ReadStream> file = ctx.platform.openRead(kPlayerChoiceName);
   ctx.state.playerCommand = readFirstItem(*file);
-  // A player the user does not accept is as good as none: the player
-  // choice recovery point leads to the set-up.
-  if (!playerCommandMayRun(ctx))
-    throw OperationFailed("tarnevol.cfg names a player that was not accepted");
 }
 
 Step playerSetup(Context& ctx) {
