@@ -5,6 +5,7 @@
 // program's memory does not grow with the line.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -74,6 +75,12 @@ TEST(LongBatchLines, AreNotRunAndSaidWithTheFileAndLine) {
     t.send(keys::kDown);
     ASSERT_TRUE(settlesOn(t, kReplay, e2e::Mark::Quiet));
     t.send(keys::kEnter);
+    // No list the program wrote: it is asked about first.
+    ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
+      return s.dump().find("run it? y/n") != std::string::npos;
+    }, std::chrono::seconds(60))) << t.dump();
+    ASSERT_TRUE(t.waitUntilAsleep());
+    t.send("y");
     ASSERT_TRUE(menuIsBack(t));
     EXPECT_NE(t.output().find(std::string("soundmenu: ") + c.said), std::string::npos) << t.dump();
     EXPECT_LT(peakKb(t.pid()) - settled, kFloodBoundKb) << "memory grew with the line";
