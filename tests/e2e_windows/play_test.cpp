@@ -1,0 +1,100 @@
+// Choosing files and playing them with a stand-in player .exe on PATH: the
+// play list written to "kelotemp.bat" as a DOS text file, the arguments
+// the player is given, the menu back from its top after it returns,
+// Replay, and Exit keeping the list unplayed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "tests/e2e_windows/menu_picture.h"
+#include "tests/e2e_windows/pseudo_console.h"
+#include "tests/e2e_windows/sandbox.h"
+
+namespace soundmenu::e2e_windows {
+namespace {
+
+void choose(ConsoleProgram& p, std::string_view typed, std::string_view entry) {
+  p.type(typed);
+  ASSERT_TRUE(settlesOn(p, entry));
+  p.press(keys::kEnter);
+  ASSERT_TRUE(settlesOn(p, kPlay)) << "a choice goes on to Play";
+}
+
+// Enter on Play or Replay: the menu comes back from its top, under the header.
+void run(ConsoleProgram& p) {
+  p.press(keys::kEnter);
+  ASSERT_TRUE(p.waitFor([](const Picture& s) {
+    return showsEntry(s, kExit, Mark::Announced) && showsHeader(s);
+  })) << p.picture().dump();
+  ASSERT_TRUE(settlesOn(p, kExit));
+}
+
+TEST(Play, PlaysTheChosenFilesAndComesBackToTheMenu) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  box.addFiles({"bell.wav", "my song.wav", "zebra.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  box.addPlayer("play");
+  ConsoleProgram p(box.program());
+  ASSERT_TRUE(settlesOn(p, kExit));
+
+  // Each choice is a line of the play list, CR LF ended; a name with a
+  // blank is quoted.
+  choose(p, "b", "bell");
+  EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay bell.wav > nul\r\n");
+  choose(p, "m", "my song");
+  const std::string playList =
+      "@echo off\r\nplay bell.wav > nul\r\nplay \"my song.wav\" > nul\r\n";
+  EXPECT_EQ(box.read("kelotemp.bat"), playList);
+  EXPECT_EQ(box.playerLog(), "") << "nothing plays before Play";
+
+  // Play: one run of play.exe per line, each given its one file.
+  run(p);
+  EXPECT_EQ(box.playerLog(), "[bell.wav]\n[my song.wav]\n");
+  EXPECT_EQ(p.picture().text(3, 10, 8), kPlay);
+  EXPECT_EQ(box.read("kelotemp.bat"), playList) << "the play list stays";
+
+  // Replay plays the same list again.
+  p.type("  ");
+  ASSERT_TRUE(settlesOn(p, kReplay));
+  run(p);
+  EXPECT_EQ(box.playerLog(), "[bell.wav]\n[my song.wav]\n[bell.wav]\n[my song.wav]\n");
+
+  // A choice after a run starts a new play list; Exit keeps it unplayed.
+  choose(p, "z", "zebra");
+  EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay zebra.wav > nul\r\n");
+  ASSERT_TRUE(exitsFromTheTop(p));
+  EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay zebra.wav > nul\r\n");
+  EXPECT_EQ(box.playerLog(), "[bell.wav]\n[my song.wav]\n[bell.wav]\n[my song.wav]\n");
+}
+
+TEST(Play, APlayerCommandWithOptionsAndAMissingPlayer) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  box.addFiles({"tune.mid"});
+  // nusound's options reach it as words of their own.
+  box.write("tarnevol.cfg", "nusound /v:10\r\n");
+  box.addPlayer("nusound");
+  {
+    ConsoleProgram p(box.program());
+    ASSERT_TRUE(settlesOn(p, kExit));
+    choose(p, "t", "tune");
+    EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nnusound /v:10 tune.mid > nul\r\n");
+    run(p);
+    EXPECT_EQ(box.playerLog(), "[/v:10][tune.mid]\n");
+    ASSERT_TRUE(exitsFromTheTop(p));
+  }
+
+  // A player that is not installed: the menu comes back all the same.
+  box.write("tarnevol.cfg", "plany\r\n");
+  ConsoleProgram p(box.program());
+  ASSERT_TRUE(settlesOn(p, kExit));
+  choose(p, "t", "tune");
+  run(p);
+  EXPECT_EQ(box.playerLog(), "[/v:10][tune.mid]\n") << "nothing else ran";
+  ASSERT_TRUE(exitsFromTheTop(p));
+}
+
+}  // namespace
+}  // namespace soundmenu::e2e_windows

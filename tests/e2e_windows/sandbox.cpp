@@ -1,0 +1,91 @@
+#include "tests/e2e_windows/sandbox.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace soundmenu::e2e_windows {
+
+namespace {
+
+std::filesystem::path makeRoot() {
+  static std::atomic<int> count{0};
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("soundmenu-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
+                     std::to_string(count++));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  return root;
+}
+
+}  // namespace
+
+std::filesystem::path testProgram(const char* variable) {
+  const char* value = std::getenv(variable);
+  if (value == nullptr || *value == '\0') return {};
+  std::string path = value;
+  // ctest gives the build tree's Linux path; wine shows / as drive Z:.
+  if (path.front() == '/') {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    path = "Z:" + path;
+  }
+  return std::filesystem::path(wide(path));
+}
+
+std::filesystem::path programPath() { return testProgram("SOUNDMENU_BINARY"); }
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Sandbox::Sandbox() : root_(makeRoot()), sounds_(root_ / "sounds"), bin_(root_ / "bin") {
+  std::filesystem::create_directory(sounds_);
+  std::filesystem::create_directory(bin_);
+}
+
+Sandbox::~Sandbox() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void Sandbox::addFiles(std::initializer_list<std::string_view> names) const {
+  for (std::string_view name : names) write(name, "");
+}
+
+void Sandbox::write(std::string_view name, std::string_view bytes) const {
+  std::ofstream out(sounds_ / wide(name), std::ios::binary);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write " + std::string(name));
+}
+
+std::string Sandbox::read(std::string_view name) const { return readFile(sounds_ / wide(name)); }
+
+void Sandbox::addPlayer(std::string_view name) const {
+  std::filesystem::copy_file(testProgram("SOUNDMENU_STAND_IN_PLAYER"),
+                             bin_ / (wide(name) + L".exe"),
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+std::string Sandbox::playerLog() const { return readFile(bin_ / "played.log"); }
+
+ConsoleOptions Sandbox::program(std::vector<std::wstring> arguments, WORD attribute) const {
+  ConsoleOptions options;
+  options.prompt = testProgram("SOUNDMENU_PROMPT");
+  options.attribute = attribute;
+  options.program = programPath();
+  options.arguments = std::move(arguments);
+  options.workingDirectory = sounds_;
+  const wchar_t* path = _wgetenv(L"PATH");
+  options.environment = {{L"PATH", bin_.wstring() + L";" + (path != nullptr ? path : L"")}};
+  return options;
+}
+
+}  // namespace soundmenu::e2e_windows

@@ -1,0 +1,58 @@
+// A sound player for the end-to-end tests, copied under each name the
+// program may call (play.exe, plany.exe, nusound.exe). It appends its
+// arguments as the C runtime parsed them, "[arg][arg]...\n" in UTF-8, to
+// played.log beside itself, and says "stand-in player, playing now: ARGS"
+// on its standard error, which reaches the console (the play list sends
+// standard output to nul). It ends with status 0.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                      nullptr, nullptr);
+  return out;
+}
+
+std::wstring logBesideThis() {
+  std::wstring path(MAX_PATH, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  path.resize(length);
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + L"played.log";
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::string line;
+  std::wstring said;
+  for (int i = 1; i < argc; ++i) {
+    line += "[" + utf8(argv[i]) + "]";
+    said += (i > 1 ? L" " : L"") + std::wstring(argv[i]);
+  }
+  line += "\n";
+  HANDLE log = CreateFileW(logBesideThis().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (log == INVALID_HANDLE_VALUE) return 3;
+  DWORD written = 0;
+  WriteFile(log, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(log);
+
+  const std::wstring message = L"stand-in player, playing now: " + said + L"\r\n";
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (GetConsoleMode(error, &mode)) {
+    WriteConsoleW(error, message.data(), static_cast<DWORD>(message.size()), &written, nullptr);
+  } else {
+    const std::string bytes = utf8(message);
+    WriteFile(error, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  }
+  return 0;
+}
