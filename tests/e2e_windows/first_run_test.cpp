@@ -37,6 +37,14 @@ bool showsChoice(const Picture& p) {
   return true;
 }
 
+// The choice on rows 8 to 12 and the question wiped; what the test sounds'
+// player said may stay between them.
+bool showsChoiceAgain(const Picture& p) {
+  for (int row = 8; row <= 12; ++row)
+    if (p.rowText(row) != fullRow(kChoice[row - 8])) return false;
+  return p.rowText(15) == fullRow("") && p.rowText(16) == fullRow("");
+}
+
 bool showsQuestion(const Picture& p) {
   return p.rowText(15) == fullRow(kQuestion[0]) && p.rowText(16) == fullRow(kQuestion[1]);
 }
@@ -70,9 +78,13 @@ TEST(FirstRun, ChoosesThePlayerShowsTheInformationTextThenTheMenu) {
   EXPECT_FALSE(p.picture().cursorVisible());
 
   // A key other than 1 to 3 writes the choice again and plays nothing.
-  for (const Key& key : {keyFor('4'), keyFor('a'), keys::kEnter, keys::kF2}) {
-    p.press(key);
-    ASSERT_TRUE(waitsWith(p, showsChoice));
+  const struct {
+    const char* name;
+    Key key;
+  } others[] = {{"4", keyFor('4')}, {"a", keyFor('a')}, {"Enter", keys::kEnter}, {"F2", keys::kF2}};
+  for (const auto& other : others) {
+    p.press(other.key);
+    ASSERT_TRUE(waitsWith(p, showsChoice)) << "after " << other.name;
   }
   EXPECT_EQ(box.playerLog(), "");
 
@@ -83,7 +95,7 @@ TEST(FirstRun, ChoosesThePlayerShowsTheInformationTextThenTheMenu) {
 
   // n goes back to the choice, which wipes the question first.
   p.type("n");
-  ASSERT_TRUE(waitsWith(p, showsChoice));
+  ASSERT_TRUE(waitsWith(p, showsChoiceAgain));
   p.type("1");
   ASSERT_TRUE(waitsWith(p, showsQuestion));
   EXPECT_EQ(box.playerLog(), repeated(kBothTestSounds, 2));

@@ -10,6 +10,7 @@
 // console under wine would get the harness's handles instead.
 #include <windows.h>
 
+#include <cstdio>
 #include <cwchar>
 #include <string_view>
 
@@ -47,6 +48,18 @@ void colour(HANDLE screen, WORD attribute) {
   SetConsoleCursorPosition(screen, COORD{0, 0});
 }
 
+// Wine now and then fails a start under load with an internal error
+// (1359); another try starts it.
+bool start(wchar_t* command, STARTUPINFOW& startup, PROCESS_INFORMATION& process) {
+  for (int tries = 0; tries < 3; ++tries) {
+    if (CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &process))
+      return true;
+    if (GetLastError() != ERROR_INTERNAL_ERROR) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main() {
@@ -69,9 +82,15 @@ int main() {
   startup.hStdOutput = output;
   startup.hStdError = output;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &process))
+  if (!start(command, startup, process)) {
+    // Said on the screen, as a prompt would, for the test that fails to read.
+    wchar_t said[64];
+    const int length = std::swprintf(said, 64, L"prompt: cannot start it: error %lu\r\n",
+                                     static_cast<unsigned long>(GetLastError()));
+    DWORD written = 0;
+    WriteConsoleW(output, said, static_cast<DWORD>(length), &written, nullptr);
     return 122;
+  }
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);

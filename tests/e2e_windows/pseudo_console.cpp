@@ -259,10 +259,16 @@ void ConsoleProgram::Impl::start(const ConsoleOptions& options) {
                       commandLine(options.program, options.arguments);
   std::wstring environment = environmentBlock(options.environment);
   const std::wstring directory = options.workingDirectory.wstring();
-  const BOOL started = CreateProcessW(
-      options.prompt.wstring().c_str(), line.data(), nullptr, nullptr, FALSE,
-      EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT, environment.data(),
-      directory.empty() ? nullptr : directory.c_str(), &startup.StartupInfo, &process);
+  // Wine now and then fails a start under load with an internal error
+  // (1359); another try starts it.
+  BOOL started = FALSE;
+  for (int tries = 0; !started && tries < 3; ++tries) {
+    started = CreateProcessW(options.prompt.wstring().c_str(), line.data(), nullptr, nullptr,
+                             FALSE, EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT,
+                             environment.data(), directory.empty() ? nullptr : directory.c_str(),
+                             &startup.StartupInfo, &process);
+    if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
+  }
   DeleteProcThreadAttributeList(startup.lpAttributeList);
   if (!started) throw lastError("CreateProcessW of " + options.prompt.string());
 }
@@ -272,11 +278,21 @@ void ConsoleProgram::Impl::attach() {
   FreeConsole();
   const auto deadline = Clock::now() + kDefaultDeadline;
   while (!AttachConsole(process.dwProcessId)) {
-    if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0 || Clock::now() > deadline)
-      throw lastError("AttachConsole");
+    const DWORD error = GetLastError();
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.hProcess, &code) && code != STILL_ACTIVE) {
+      Sleep(200);  // for the pseudo console to pass on what the prompt said
+      std::lock_guard lock(outputLock);
+      throw std::runtime_error("the prompt ended with code " + std::to_string(code) +
+                               " before the harness could attach; it said: " + sent);
+    }
+    if (Clock::now() > deadline)
+      throw std::runtime_error("AttachConsole failed: error " + std::to_string(error));
     std::this_thread::sleep_for(kPoll);
   }
   attached = true;
+  // A Ctrl-C the program's console raises is the program's, not the harness's.
+  SetConsoleCtrlHandler(nullptr, TRUE);
   conin = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                       nullptr, OPEN_EXISTING, 0, nullptr);
   if (conin == INVALID_HANDLE_VALUE) throw lastError("opening CONIN$");

@@ -3,26 +3,19 @@
 // the picture is its active screen buffer, and the first one again once it
 // has switched back and ended.
 #include "tests/e2e_windows/pseudo_console.h"
+#include "tests/e2e_windows/sandbox.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace soundmenu::e2e_windows {
 namespace {
 
-std::filesystem::path fromEnvironment(const char* name) {
-  const char* path = std::getenv(name);
-  return path != nullptr ? path : "";
-}
-
-std::filesystem::path keyEcho() { return fromEnvironment("SOUNDMENU_KEY_ECHO"); }
-
 ConsoleOptions echoOptions() {
   ConsoleOptions options;
-  options.prompt = fromEnvironment("SOUNDMENU_PROMPT");
-  options.program = keyEcho();
+  options.prompt = standIn("e2e_windows_prompt");
+  options.program = standIn("e2e_windows_key_echo");
   return options;
 }
 
@@ -36,7 +29,6 @@ std::string row(const Picture& p, int r) {
 }
 
 TEST(PseudoConsole, KeysArriveAsSentOnceTheProgramReads) {
-  ASSERT_FALSE(keyEcho().empty()) << "SOUNDMENU_KEY_ECHO names the program; run through ctest";
   ConsoleProgram p(echoOptions());
   ASSERT_TRUE(p.waitFor(ready)) << p.picture().dump();
   ASSERT_TRUE(p.waitUntilReading());
@@ -67,7 +59,6 @@ TEST(PseudoConsole, KeysArriveAsSentOnceTheProgramReads) {
 }
 
 TEST(PseudoConsole, TheExitCodeAndTheLastPictureStay) {
-  ASSERT_FALSE(keyEcho().empty()) << "SOUNDMENU_KEY_ECHO names the program; run through ctest";
   ConsoleProgram p(echoOptions());
   ASSERT_TRUE(p.waitFor(ready)) << p.picture().dump();
   ASSERT_TRUE(p.waitUntilSettled());

@@ -25,11 +25,10 @@ std::filesystem::path makeRoot() {
 
 }  // namespace
 
-std::filesystem::path testProgram(const char* variable) {
-  const char* value = std::getenv(variable);
+std::filesystem::path programPath() {
+  const char* value = std::getenv("SOUNDMENU_BINARY");
   if (value == nullptr || *value == '\0') return {};
   std::string path = value;
-  // ctest gives the build tree's Linux path; wine shows / as drive Z:.
   if (path.front() == '/') {
     std::replace(path.begin(), path.end(), '/', '\\');
     path = "Z:" + path;
@@ -37,7 +36,11 @@ std::filesystem::path testProgram(const char* variable) {
   return std::filesystem::path(wide(path));
 }
 
-std::filesystem::path programPath() { return testProgram("SOUNDMENU_BINARY"); }
+std::filesystem::path standIn(std::string_view name) {
+  std::wstring self(MAX_PATH, L'\0');
+  self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+  return std::filesystem::path(self).parent_path() / (wide(name) + L".exe");
+}
 
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -69,7 +72,7 @@ void Sandbox::write(std::string_view name, std::string_view bytes) const {
 std::string Sandbox::read(std::string_view name) const { return readFile(sounds_ / wide(name)); }
 
 void Sandbox::addPlayer(std::string_view name) const {
-  std::filesystem::copy_file(testProgram("SOUNDMENU_STAND_IN_PLAYER"),
+  std::filesystem::copy_file(standIn("e2e_windows_player"),
                              bin_ / (wide(name) + L".exe"),
                              std::filesystem::copy_options::overwrite_existing);
 }
@@ -78,7 +81,7 @@ std::string Sandbox::playerLog() const { return readFile(bin_ / "played.log"); }
 
 ConsoleOptions Sandbox::program(std::vector<std::wstring> arguments, WORD attribute) const {
   ConsoleOptions options;
-  options.prompt = testProgram("SOUNDMENU_PROMPT");
+  options.prompt = standIn("e2e_windows_prompt");
   options.attribute = attribute;
   options.program = programPath();
   options.arguments = std::move(arguments);

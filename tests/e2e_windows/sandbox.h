@@ -14,11 +14,12 @@
 
 namespace soundmenu::e2e_windows {
 
-// A program the tests use, named by an environment variable that ctest
-// sets (a Linux path, which wine reaches through drive Z:); "" outside ctest.
-std::filesystem::path testProgram(const char* variable);
-// soundmenu.exe, from SOUNDMENU_BINARY.
+// soundmenu.exe, from SOUNDMENU_BINARY, which ctest sets (a Linux path,
+// which wine reaches through drive Z:); "" outside ctest.
 std::filesystem::path programPath();
+// One of the stand-ins built beside the test program (e2e_windows_prompt,
+// e2e_windows_player, e2e_windows_key_echo).
+std::filesystem::path standIn(std::string_view name);
 
 // The bytes of a file, "" when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
