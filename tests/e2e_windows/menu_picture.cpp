@@ -79,9 +79,10 @@ std::string fullRow(std::string_view text) {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult exitsFromTheTop(ConsoleProgram& p) {
+::testing::AssertionResult exitsFromTheTop(ConsoleProgram& p, WORD normal) {
   p.press(keys::kHome);
-  if (::testing::AssertionResult top = settlesOn(p, kExit); !top) return top;
+  if (::testing::AssertionResult top = settlesOn(p, kExit, Mark::Announced, normal); !top)
+    return top;
   p.press(keys::kEnter);
   if (!p.waitForExit()) return ::testing::AssertionFailure() << "did not end\n" << p.picture().dump();
   if (p.exitCode() != 0u)

@@ -48,6 +48,6 @@ std::string fullRow(std::string_view text);
 ::testing::AssertionResult waitsWith(ConsoleProgram& p, const ConsoleProgram::Predicate& what);
 
 // Home, then Enter on Exit: the program ends with status 0.
-::testing::AssertionResult exitsFromTheTop(ConsoleProgram& p);
+::testing::AssertionResult exitsFromTheTop(ConsoleProgram& p, WORD normal = kNormal);
 
 }  // namespace soundmenu::e2e_windows

@@ -69,6 +69,29 @@ TEST(Play, PlaysTheChosenFilesAndComesBackToTheMenu) {
   EXPECT_EQ(box.playerLog(), "[bell.wav]\n[my song.wav]\n[bell.wav]\n[my song.wav]\n");
 }
 
+// Names a command prompt would take apart (&, a caret, two blanks) and
+// names beyond ASCII: shown in the menu, written to the play list in
+// UTF-8, and each reaches the player whole as one argument.
+TEST(Play, EveryNameReachesThePlayerWhole) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  box.addFiles({"café.wav", "rock&roll.wav", "two  blanks.wav", "up^down.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  box.addPlayer("play");
+  ConsoleProgram p(box.program());
+  ASSERT_TRUE(settlesOn(p, kExit));
+  choose(p, "c", "café");
+  choose(p, "r", "rock&roll");
+  choose(p, "t", "two  blanks");
+  choose(p, "u", "up^down");
+  const std::string list = box.read("kelotemp.bat");
+  EXPECT_NE(list.find("\r\nplay café.wav > nul\r\n"), std::string::npos) << list;
+  EXPECT_NE(list.find("\r\nplay \"two  blanks.wav\" > nul\r\n"), std::string::npos) << list;
+  run(p);
+  EXPECT_EQ(box.playerLog(), "[café.wav]\n[rock&roll.wav]\n[two  blanks.wav]\n[up^down.wav]\n");
+  ASSERT_TRUE(exitsFromTheTop(p));
+}
+
 TEST(Play, APlayerCommandWithOptionsAndAMissingPlayer) {
   ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   Sandbox box;

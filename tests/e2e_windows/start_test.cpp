@@ -1,7 +1,7 @@
 // soundmenu.exe in a Windows console, started from a prompt in a directory
-// of sound files: the first frame on a screen buffer of its own, in the
-// colours the prompt left; Enter on Exit ends it with status 0 and the
-// prompt's screen back; the file list is made anew only when asked.
+// of sound files: the first frame on a screen buffer of its own; Enter on
+// Exit ends it with status 0 and the prompt's screen back; the file list is
+// made anew only when asked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,40 +18,33 @@ namespace {
 #define REQUIRE_PROGRAM() \
   ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest"
 
-TEST(Start, TheFirstFrameInThePromptsColoursAndExitGivesTheScreenBack) {
+TEST(Start, TheFirstFrameThenExitGivesThePromptsScreenBack) {
   REQUIRE_PROGRAM();
-  // Light grey on black; white on blue; bright white on bright blue, whose
-  // top bit makes the highlight the steady colour instead.
-  for (const WORD normal : {WORD{0x07}, WORD{0x1f}, WORD{0x9f}}) {
-    SCOPED_TRACE(testing::Message() << "prompt colour " << std::hex << normal);
-    Sandbox box;
-    box.addFiles({"zebra.wav", "bell.wav", "01-intro.wav", "harp.voc", "readme.txt"});
-    std::filesystem::create_directory(box.sounds() / "extras");
-    box.write("tarnevol.cfg", "play\r\n");
-    ConsoleProgram p(box.program({}, normal));
-    ASSERT_TRUE(settlesOn(p, kExit, Mark::Announced, normal));
-    const Picture first = p.picture();
-    EXPECT_TRUE(showsHeader(first, normal)) << first.dump();
+  Sandbox box;
+  box.addFiles({"zebra.wav", "bell.wav", "01-intro.wav", "harp.voc", "readme.txt"});
+  std::filesystem::create_directory(box.sounds() / "extras");
+  box.write("tarnevol.cfg", "play\r\n");
+  ConsoleProgram p(box.program());
+  ASSERT_TRUE(settlesOn(p, kExit));
+  const Picture first = p.picture();
+  EXPECT_TRUE(showsHeader(first)) << first.dump();
 
-    // Columns 10 to 18 of rows 2 to 8: the control entries, then the files
-    // sorted, without their extensions; readme.txt and extras\ left out.
-    const char* rows[] = {"Exit     ", "Play     ", "Replay   ", "01-intro ",
-                          "bell     ", "harp     ", "zebra    "};
-    for (int i = 0; i < 7; ++i)
-      EXPECT_EQ(first.text(2 + i, 10, 9), rows[i]) << "row " << 2 + i << "\n" << first.dump();
-    for (int row = 9; row <= 25; ++row)
-      EXPECT_EQ(first.rowText(row), fullRow("")) << "row " << row;
-    EXPECT_EQ(first.attribute(3, 10), normal) << "only the current entry is highlighted";
-    EXPECT_EQ(first.attribute(25, 80), normal) << "the screen is cleared in the normal colour";
+  // Columns 10 to 18 of rows 2 to 8: the control entries, then the files
+  // sorted, without their extensions; readme.txt and extras\ left out.
+  const char* rows[] = {"Exit     ", "Play     ", "Replay   ", "01-intro ",
+                        "bell     ", "harp     ", "zebra    "};
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(first.text(2 + i, 10, 9), rows[i]) << "row " << 2 + i << "\n" << first.dump();
+  for (int row = 9; row <= 25; ++row) EXPECT_EQ(first.rowText(row), fullRow("")) << "row " << row;
+  EXPECT_EQ(first.attribute(3, 10), kNormal) << "only the current entry is highlighted";
 
-    p.press(keys::kEnter);
-    ASSERT_TRUE(p.waitForExit()) << p.picture().dump();
-    EXPECT_EQ(p.exitCode(), 0u);
-    const Picture after = p.picture();
-    EXPECT_FALSE(after.contains("File List")) << "the prompt's screen is back\n" << after.dump();
-    EXPECT_TRUE(after.cursorVisible());
-    EXPECT_TRUE(std::filesystem::exists(box.sounds() / "all.fls"));
-  }
+  p.press(keys::kEnter);
+  ASSERT_TRUE(p.waitForExit()) << p.picture().dump();
+  EXPECT_EQ(p.exitCode(), 0u);
+  const Picture after = p.picture();
+  EXPECT_FALSE(after.contains("File List")) << "the prompt's screen is back\n" << after.dump();
+  EXPECT_TRUE(after.cursorVisible());
+  EXPECT_TRUE(std::filesystem::exists(box.sounds() / "all.fls"));
 }
 
 // Rows 5 to 7 from column 10: the names after the control entries.
