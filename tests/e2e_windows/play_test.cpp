@@ -2,6 +2,8 @@
 // play list written to "kelotemp.bat" as a DOS text file, the arguments
 // the player is given, the menu back from its top after it returns,
 // Replay, and Exit keeping the list unplayed.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,6 +118,56 @@ TEST(Play, APlayerCommandWithOptionsAndAMissingPlayer) {
   choose(p, "t", "tune");
   run(p);
   EXPECT_EQ(box.playerLog(), "[/v:10][tune.mid]\n") << "nothing else ran";
+  ASSERT_TRUE(exitsFromTheTop(p));
+}
+
+bool ended(DWORD id) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (process == nullptr) return true;
+  const bool done = WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return done;
+}
+
+// Waits until the stand-in has started for the `n`th time.
+::testing::AssertionResult playerRunning(ConsoleProgram& p, const Sandbox& box, std::size_t n) {
+  if (p.waitFor([&](const Picture&) { return box.playerIds().size() == n; }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << box.playerIds().size() << " started\n"
+                                       << p.picture().dump();
+}
+
+TEST(Play, CtrlCEndsThePlayerAndThePlayListAndKeepsTheOtherKeysTyped) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  box.addFiles({"bell.wav", "cello.wav", "zebra.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  box.addPlayer("play", true);
+  ConsoleProgram p(box.program());
+  ASSERT_TRUE(settlesOn(p, kExit));
+  choose(p, "b", "bell");
+  choose(p, "c", "cello");
+  const Key ctrlC = withCtrl(Key{'C', 0x2e, 0x03});
+
+  // Ctrl-C while the first file plays: it ends, the second is not played.
+  p.press(keys::kEnter);
+  ASSERT_TRUE(playerRunning(p, box, 1));
+  p.press(ctrlC);
+  ASSERT_TRUE(settlesOn(p, kExit));
+  EXPECT_TRUE(showsHeader(p.picture())) << p.picture().dump();
+  EXPECT_TRUE(ended(box.playerIds()[0])) << "the player was ended";
+  EXPECT_EQ(box.playerLog(), "[bell.wav]\n");
+
+  // Keys typed while it plays wait for the menu: z goes to zebra there.
+  p.type("  ");
+  ASSERT_TRUE(settlesOn(p, kReplay));
+  p.press(keys::kEnter);
+  ASSERT_TRUE(playerRunning(p, box, 2));
+  p.type("z");
+  p.press(ctrlC);
+  ASSERT_TRUE(settlesOn(p, "zebra"));
+  EXPECT_TRUE(ended(box.playerIds()[1]));
+  EXPECT_EQ(box.playerLog(), "[bell.wav]\n[bell.wav]\n");
   ASSERT_TRUE(exitsFromTheTop(p));
 }
 

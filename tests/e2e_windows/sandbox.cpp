@@ -71,13 +71,21 @@ void Sandbox::write(std::string_view name, std::string_view bytes) const {
 
 std::string Sandbox::read(std::string_view name) const { return readFile(sounds_ / wide(name)); }
 
-void Sandbox::addPlayer(std::string_view name) const {
+void Sandbox::addPlayer(std::string_view name, bool holds) const {
   std::filesystem::copy_file(standIn("e2e_windows_player"),
                              bin_ / (wide(name) + L".exe"),
                              std::filesystem::copy_options::overwrite_existing);
+  if (holds) std::ofstream(bin_ / "hold") << "";
 }
 
 std::string Sandbox::playerLog() const { return readFile(bin_ / "played.log"); }
+
+std::vector<DWORD> Sandbox::playerIds() const {
+  std::istringstream in(readFile(bin_ / "players.pid"));
+  std::vector<DWORD> ids;
+  for (DWORD id; in >> id;) ids.push_back(id);
+  return ids;
+}
 
 ConsoleOptions Sandbox::program(std::vector<std::wstring> arguments, WORD attribute) const {
   ConsoleOptions options;

@@ -39,9 +39,11 @@ class Sandbox {
   void write(std::string_view name, std::string_view bytes) const;
   std::string read(std::string_view name) const;
 
-  // The stand-in player as bin\NAME.exe: it logs "[arg][arg]...\n".
-  void addPlayer(std::string_view name) const;
+  // The stand-in player as bin\NAME.exe: it logs "[arg][arg]...\n" and
+  // its process id; a holding one plays on for a minute.
+  void addPlayer(std::string_view name, bool holds = false) const;
   std::string playerLog() const;
+  std::vector<DWORD> playerIds() const;
 
   // soundmenu.exe started from the prompt in the sound directory with
   // `arguments`, the stand-ins first on PATH, the screen in `attribute`.

@@ -3,7 +3,9 @@
 // arguments as the C runtime parsed them, "[arg][arg]...\n" in UTF-8, to
 // played.log beside itself, and says "stand-in player, playing now: ARGS"
 // on its standard error, which reaches the console (the play list sends
-// standard output to nul). It ends with status 0.
+// standard output to nul). Its process id goes to players.pid beside it.
+// While a file "hold" stands beside it, it plays on for a minute before it
+// ends; it ends with status 0.
 #include <windows.h>
 
 #include <cstdio>
@@ -21,11 +23,21 @@ std::string utf8(const std::wstring& text) {
   return out;
 }
 
-std::wstring logBesideThis() {
+std::wstring besideThis(const wchar_t* name) {
   std::wstring path(MAX_PATH, L'\0');
   const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
   path.resize(length);
-  return path.substr(0, path.find_last_of(L"\\/") + 1) + L"played.log";
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
+}
+
+bool append(const wchar_t* name, const std::string& line) {
+  HANDLE file = CreateFileW(besideThis(name).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(file);
+  return true;
 }
 
 }  // namespace
@@ -38,12 +50,10 @@ int wmain(int argc, wchar_t** argv) {
     said += (i > 1 ? L" " : L"") + std::wstring(argv[i]);
   }
   line += "\n";
-  HANDLE log = CreateFileW(logBesideThis().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (log == INVALID_HANDLE_VALUE) return 3;
+  if (!append(L"played.log", line) ||
+      !append(L"players.pid", std::to_string(GetCurrentProcessId()) + "\n"))
+    return 3;
   DWORD written = 0;
-  WriteFile(log, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  CloseHandle(log);
 
   const std::wstring message = L"stand-in player, playing now: " + said + L"\r\n";
   HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
@@ -54,5 +64,6 @@ int wmain(int argc, wchar_t** argv) {
     const std::string bytes = utf8(message);
     WriteFile(error, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   }
+  if (GetFileAttributesW(besideThis(L"hold").c_str()) != INVALID_FILE_ATTRIBUTES) Sleep(60000);
   return 0;
 }
