@@ -35,10 +35,8 @@ TEST(Failure, EndsWithStatus255AndAReportLeftOnTheScreen) {
     p.type("x");
     ASSERT_TRUE(p.waitForExit()) << p.picture().dump();
     EXPECT_EQ(p.exitCode(), 255u);
-    const Picture after = p.picture();
-    EXPECT_FALSE(after.contains("File List")) << "the prompt's screen is back\n" << after.dump();
-    EXPECT_TRUE(reported(after)) << "the report is left to read\n" << after.dump();
-    EXPECT_TRUE(after.cursorVisible());
+    EXPECT_TRUE(givesThePromptBack(p));
+    EXPECT_TRUE(reported(p.picture())) << "the report is left to read\n" << p.picture().dump();
   }
 }
 

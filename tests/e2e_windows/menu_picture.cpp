@@ -79,6 +79,16 @@ std::string fullRow(std::string_view text) {
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult givesThePromptBack(ConsoleProgram& p) {
+  const Picture after = p.picture();
+  if (after.contains("File List") || !after.cursorVisible())
+    return ::testing::AssertionFailure() << "the program's screen stays\n" << after.dump();
+  constexpr DWORD kPromptModes = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT;
+  if (const DWORD mode = p.inputMode(); (mode & kPromptModes) != kPromptModes)
+    return ::testing::AssertionFailure() << "the input mode stays " << std::hex << mode;
+  return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult exitsFromTheTop(ConsoleProgram& p, WORD normal) {
   p.press(keys::kHome);
   if (::testing::AssertionResult top = settlesOn(p, kExit, Mark::Announced, normal); !top)

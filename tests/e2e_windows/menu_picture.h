@@ -47,6 +47,11 @@ std::string fullRow(std::string_view text);
 // sooner.
 ::testing::AssertionResult waitsWith(ConsoleProgram& p, const ConsoleProgram::Predicate& what);
 
+// After the program has ended: the prompt's screen buffer shows again
+// (no header on it), with a visible cursor, and the keyboard typed into a
+// prompt again (lines, echo, Ctrl-C).
+::testing::AssertionResult givesThePromptBack(ConsoleProgram& p);
+
 // Home, then Enter on Exit: the program ends with status 0.
 ::testing::AssertionResult exitsFromTheTop(ConsoleProgram& p, WORD normal = kNormal);
 

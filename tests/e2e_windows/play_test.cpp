@@ -169,6 +169,7 @@ TEST(Play, CtrlCEndsThePlayerAndThePlayListAndKeepsTheOtherKeysTyped) {
   EXPECT_TRUE(ended(box.playerIds()[1]));
   EXPECT_EQ(box.playerLog(), "[bell.wav]\n[bell.wav]\n");
   ASSERT_TRUE(exitsFromTheTop(p));
+  EXPECT_TRUE(givesThePromptBack(p));
 }
 
 }  // namespace

@@ -446,6 +446,12 @@ std::optional<DWORD> ConsoleProgram::exitCode() {
   return code;
 }
 
+DWORD ConsoleProgram::inputMode() {
+  DWORD mode = 0;
+  if (!GetConsoleMode(impl_->conin, &mode)) throw lastError("GetConsoleMode");
+  return mode;
+}
+
 std::string ConsoleProgram::output() const {
   std::lock_guard lock(impl_->outputLock);
   return impl_->sent;

@@ -120,6 +120,9 @@ class ConsoleProgram {
   bool running();
   std::optional<DWORD> exitCode();
 
+  // The console's input mode now (GetConsoleMode on CONIN$).
+  DWORD inputMode();
+
   // What the pseudo console sent to its output pipe so far (VT text).
   std::string output() const;
 

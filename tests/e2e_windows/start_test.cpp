@@ -41,9 +41,7 @@ TEST(Start, TheFirstFrameThenExitGivesThePromptsScreenBack) {
   p.press(keys::kEnter);
   ASSERT_TRUE(p.waitForExit()) << p.picture().dump();
   EXPECT_EQ(p.exitCode(), 0u);
-  const Picture after = p.picture();
-  EXPECT_FALSE(after.contains("File List")) << "the prompt's screen is back\n" << after.dump();
-  EXPECT_TRUE(after.cursorVisible());
+  EXPECT_TRUE(givesThePromptBack(p));
   EXPECT_TRUE(std::filesystem::exists(box.sounds() / "all.fls"));
 }
 
