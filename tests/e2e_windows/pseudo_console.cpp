@@ -203,6 +203,8 @@ struct ConsoleProgram::Impl {
   HANDLE input = INVALID_HANDLE_VALUE;   // ours to write the pseudo console's input
   HANDLE output = INVALID_HANDLE_VALUE;  // ours to read what it sends
   HANDLE reader = nullptr;
+  // The prompt and everything it starts: a program left running ends with it.
+  HANDLE job = nullptr;
   PROCESS_INFORMATION process{};
   bool attached = false;
   HANDLE conin = INVALID_HANDLE_VALUE;
@@ -264,13 +266,25 @@ void ConsoleProgram::Impl::start(const ConsoleOptions& options) {
   BOOL started = FALSE;
   for (int tries = 0; !started && tries < 3; ++tries) {
     started = CreateProcessW(options.prompt.wstring().c_str(), line.data(), nullptr, nullptr,
-                             FALSE, EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT,
+                             FALSE,
+                             EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT |
+                                 CREATE_SUSPENDED,
                              environment.data(), directory.empty() ? nullptr : directory.c_str(),
                              &startup.StartupInfo, &process);
     if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
   }
   DeleteProcThreadAttributeList(startup.lpAttributeList);
   if (!started) throw lastError("CreateProcessW of " + options.prompt.string());
+  job = CreateJobObjectW(nullptr, nullptr);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (job == nullptr ||
+      !SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits) ||
+      !AssignProcessToJobObject(job, process.hProcess)) {
+    TerminateProcess(process.hProcess, 1);
+    throw lastError("the prompt's job");
+  }
+  ResumeThread(process.hThread);
 }
 
 // The program's console is ours once its process has come up in it.
@@ -299,10 +313,11 @@ void ConsoleProgram::Impl::attach() {
 }
 
 void ConsoleProgram::Impl::close() {
-  if (process.hProcess != nullptr && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
-    TerminateProcess(process.hProcess, 1);
-    WaitForSingleObject(process.hProcess, 5000);
+  if (job != nullptr) {
+    TerminateJobObject(job, 1);
+    CloseHandle(job);
   }
+  if (process.hProcess != nullptr) WaitForSingleObject(process.hProcess, 5000);
   if (conin != INVALID_HANDLE_VALUE) CloseHandle(conin);
   // Closing the pseudo console while attached to it would end this process.
   if (attached) FreeConsole();
