@@ -1,7 +1,7 @@
 // soundmenu.exe in a Windows console, started from a prompt in a directory
-// of sound files: the first frame on a screen buffer of its own; Enter on
-// Exit ends it with status 0 and the prompt's screen back; the file list is
-// made anew only when asked.
+// of sound files: the first frame on a screen buffer of its own, in the
+// colours the prompt left; Enter on Exit ends it with status 0 and the
+// prompt's screen back; the file list is made anew only when asked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,6 +43,25 @@ TEST(Start, TheFirstFrameThenExitGivesThePromptsScreenBack) {
   EXPECT_EQ(p.exitCode(), 0u);
   EXPECT_TRUE(givesThePromptBack(p));
   EXPECT_TRUE(std::filesystem::exists(box.sounds() / "all.fls"));
+}
+
+TEST(Start, TakesItsColoursFromThePrompt) {
+  REQUIRE_PROGRAM();
+  // White on blue; bright white on bright blue, whose top bit makes the
+  // highlight the steady colour instead.
+  for (const WORD normal : {WORD{0x1f}, WORD{0x9f}}) {
+    SCOPED_TRACE(testing::Message() << "prompt colour " << std::hex << normal);
+    Sandbox box;
+    box.addFiles({"bell.wav"});
+    box.write("tarnevol.cfg", "play\r\n");
+    ConsoleProgram p(box.program({}, normal));
+    ASSERT_TRUE(settlesOn(p, kExit, Mark::Announced, normal));
+    const Picture first = p.picture();
+    EXPECT_TRUE(showsHeader(first, normal)) << first.dump();
+    EXPECT_EQ(first.attribute(5, 10), normal) << first.dump();
+    EXPECT_EQ(first.attribute(25, 80), normal) << "the screen is cleared in the normal colour";
+    ASSERT_TRUE(exitsFromTheTop(p, normal));
+  }
 }
 
 // Rows 5 to 7 from column 10: the names after the control entries.
