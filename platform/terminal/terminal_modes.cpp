@@ -46,14 +46,14 @@ class SignalsBlocked {
   sigset_t previous_;
 };
 
-// Output keeps its translation of a line feed into CR LF, whatever the
-// terminal had: the drawing counts on it to reach the next row's start with
-// one byte (two leave), and players' output needs it.
+// Output goes out as sent: no line feed becomes CR LF, no carriage return
+// changes, whatever the terminal had. A line feed then moves down only, as
+// the console path's model has it, and the drawing prices each byte it
+// sends at what leaves. (Players write to pipes, never to the terminal.)
 termios rawFrom(termios t) {
   t.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
   t.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
-  t.c_oflag |= OPOST | ONLCR;
-  t.c_oflag &= ~(OCRNL | ONLRET | ONOCR);
+  t.c_oflag &= ~(ONLCR | OCRNL | ONLRET | ONOCR);
   t.c_cflag |= CS8;
   t.c_cc[VMIN] = 0;
   t.c_cc[VTIME] = 0;

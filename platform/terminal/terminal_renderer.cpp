@@ -153,7 +153,12 @@ void TerminalRenderer::drawEntry(const Screen& screen, const PlannedPart& part,
   held_.erase(held_.begin(), before);
   Row want;
   for (int c = 1; c <= kColumns; ++c) want[c - 1] = screen.cell(part.row, c);
-  for (int c = part.from; c <= part.to;) c = drawModelCell(want, part.row, c, out);
+  // Blanks after the name that the terminal shows as the model has them
+  // are neither seen nor heard: they are not sent again.
+  int to = part.to;
+  while (to > part.from && want[to - 1].ch == U' ' && want[to - 1] == shown_[part.row - 1][to - 1])
+    --to;
+  for (int c = part.from; c <= to;) c = drawModelCell(want, part.row, c, out);
   std::erase_if(held_, inField);
   setAttribute(screen.cell(part.row, std::min(part.to + 1, kColumns)).attr, out);
   moveTo(part.cursor, out);
@@ -331,9 +336,31 @@ void TerminalRenderer::drawCell(Position at, Cell cell, std::string& out) {
     atKnown_ = false;
 }
 
+// From a known place, CR LF and a move right may reach the next row's
+// column in fewer bytes than its address, and a move right or a carriage
+// return a cell of the same row; the address otherwise. (The raw mode turns
+// output translation of line feeds off: what is sent is what leaves.)
+std::string TerminalRenderer::shortestMove(Position from, Position to) const {
+  std::string best(caps_.moveTo(to.row, to.column));
+  if (from.column > kColumns) return best;
+  const auto consider = [&](std::string_view start, int right) {
+    if (right >= kColumns || (right > 0 && caps_.columnsRight[right].empty())) return;
+    std::string move(start);
+    if (right > 0) move += caps_.columnsRight[right];
+    if (move.size() < best.size()) best = move;
+  };
+  if (to.row == from.row + 1 && from.row < kRows) consider("\r\n", to.column - 1);
+  if (to.row == from.row && to.column > from.column) consider("", to.column - from.column);
+  if (to.row == from.row && to.column < from.column) consider("\r", to.column - 1);
+  return best;
+}
+
 void TerminalRenderer::moveTo(Position at, std::string& out) {
   if (atKnown_ && at_ == at) return;
-  out += caps_.moveTo(at.row, at.column);
+  if (atKnown_)
+    out += shortestMove(at_, at);
+  else
+    out += caps_.moveTo(at.row, at.column);
   at_ = at;
   atKnown_ = true;
 }

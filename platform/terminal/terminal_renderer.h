@@ -20,7 +20,9 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/frame_plan.h"
@@ -74,6 +76,7 @@ class TerminalRenderer {
   void repaintFromBlank(std::string& out);
   void drawCell(Position at, Cell cell, std::string& out);
   void moveTo(Position at, std::string& out);
+  std::string shortestMove(Position from, Position to) const;
   void setAttribute(std::uint8_t attr, std::string& out);
   bool canErase(std::uint8_t attr) const;
   void eraseToEnd(int row, int column, std::uint8_t attr, std::string& out);
@@ -118,7 +121,17 @@ class TerminalRenderer {
   void scrollToMatch(const Screen& screen, int top, int bottom, bool alsoBelowTop,
                      int planned, std::string& out);
   bool canScroll() const;
-  std::string scrollSequence(int top, int bottom, int shift) const;
+  // A scroll's bytes, where it leaves the cursor (nothing: unknown) and
+  // what it costs, the moves it saves the rows after it counted.
+  struct Scroll {
+    std::string bytes;
+    std::optional<Position> cursorAfter;
+    int price = 0;
+  };
+  // About what reaching a row by its address costs over a short move.
+  static constexpr int kLostCursorPrice = 4;
+  // `rowsFollow`: rows are drawn after it.
+  Scroll scrollSequence(int top, int bottom, int shift, bool rowsFollow) const;
   void shiftShown(int top, int bottom, int shift, std::uint8_t fill);
   std::uint8_t fillAttribute(const Screen& screen, int row) const;
 

@@ -2,6 +2,7 @@
 // terminal scrolls the rows beneath the header first (a scroll region and
 // line feeds, or deleted and inserted lines), so that only the rows that are
 // new need drawing; then each row's changed stretch goes out whole.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/terminal/terminal_renderer.h"
@@ -108,7 +109,7 @@ void TerminalRenderer::drawRow(const Screen& screen, int row, std::string& out) 
     int next = c;
     while (next <= end && want[next - 1] == shown_[row - 1][next - 1]) ++next;
     if (next > end) break;
-    if (static_cast<std::size_t>(next - c) < caps_.moveTo(row, next).size())
+    if (static_cast<std::size_t>(next - c) < shortestMove({row, c}, {row, next}).size())
       while (c < next) c = drawModelCell(want, row, c, out);
     c = next;
   }
@@ -159,54 +160,82 @@ void TerminalRenderer::scrollToMatch(const Screen& screen, int top, int bottom,
 
   int best = 0;
   for (int r = top; r <= bottom; ++r) best += cost(r, r);
-  int bestTop = 0, bestShift = 0;
+  int bestTop = 0, bestShift = 0, bestRows = 0;
   const auto tryScroll = [&](int from, int shift) {
-    if (shift == 0 || std::abs(shift) > bottom - from) return;
-    int total = static_cast<int>(scrollSequence(from, bottom, shift).size());
-    for (int r = top; r < from; ++r) total += cost(r, r);
-    for (int r = from; r <= bottom && total < best; ++r) {
+    // A shift of the whole height scrolls every row out.
+    if (shift == 0 || std::abs(shift) > bottom - from + 1) return;
+    int rows = 0;
+    for (int r = top; r < from; ++r) rows += cost(r, r);
+    for (int r = from; r <= bottom && rows < best; ++r) {
       const int source = r + shift;
-      total += source >= from && source <= bottom ? cost(r, source) : cost(r, kBlankSource);
+      rows += source >= from && source <= bottom ? cost(r, source) : cost(r, kBlankSource);
     }
+    const int total = rows < best ? rows + scrollSequence(from, bottom, shift, rows > 0).price : rows;
     if (total < best) {
       best = total;
+      bestRows = rows;
       bestTop = from;
       bestShift = shift;
     }
   };
-  tryScroll(top, planned);
+  // A planned jump beyond the rows moves them all out.
+  const int height = bottom - top + 1;
+  tryScroll(top, std::clamp(planned, -height, height));
   for (int from = top; from <= (alsoBelowTop ? top + 1 : top); ++from)
-    for (int shift = from - bottom; shift <= bottom - from; ++shift) tryScroll(from, shift);
+    for (int shift = from - bottom - 1; shift <= bottom - from + 1; ++shift) tryScroll(from, shift);
   if (bestShift == 0) return;
   setAttribute(fill, out);
-  out += scrollSequence(bestTop, bottom, bestShift);
-  atKnown_ = false;
+  const Scroll scroll = scrollSequence(bestTop, bottom, bestShift, bestRows > 0);
+  out += scroll.bytes;
+  atKnown_ = scroll.cursorAfter.has_value();
+  if (atKnown_) at_ = *scroll.cursorAfter;
   shiftShown(bestTop, bottom, bestShift, fill);
 }
 
 // Rows `top` to `bottom` moved up by `shift` rows (down when negative), the
-// rows below left where they are.
-std::string TerminalRenderer::scrollSequence(int top, int bottom, int shift) const {
+// rows below left where they are, the cheaper way the terminal has: in a
+// scroll region (which loses the cursor), or by deleted and inserted lines
+// from where the cursor stands (which leaves it on the first new row).
+TerminalRenderer::Scroll TerminalRenderer::scrollSequence(int top, int bottom, int shift,
+                                                          bool rowsFollow) const {
   const int count = std::abs(shift);
-  std::string s;
-  const auto repeat = [&](const std::string& what) {
-    for (int i = 0; i < count; ++i) s += what;
+  // By the count, or one at a time, whichever is shorter.
+  const auto times = [count](std::string& s, const TerminalCapabilities::ByCount& byCount,
+                             const std::string& one) {
+    std::string each;
+    for (int i = 0; i < count; ++i) each += one;
+    s += !byCount[count].empty() && (one.empty() || byCount[count].size() < each.size())
+             ? byCount[count]
+             : each;
   };
+  std::optional<Scroll> region;
   if (caps_.scrollRegions) {
-    s += caps_.scrollRegion(top, bottom);
-    s += caps_.moveTo(shift > 0 ? bottom : top, 1);
-    repeat(shift > 0 ? caps_.index : caps_.reverseIndex);
+    std::string s = caps_.scrollRegion(top, bottom);
+    // Scrolling by a count needs no cursor in the region's edge row.
+    const TerminalCapabilities::ByCount& byCount =
+        shift > 0 ? caps_.scrollUpBy : caps_.scrollDownBy;
+    std::string lines(caps_.moveTo(shift > 0 ? bottom : top, 1));
+    times(lines, {}, shift > 0 ? caps_.index : caps_.reverseIndex);
+    s += !byCount[count].empty() && byCount[count].size() < lines.size() ? byCount[count]
+                                                                              : lines;
     s += caps_.resetScrollRegion();
-    return s;
+    // The first new row is then reached by its address, not a short move.
+    const int price = static_cast<int>(s.size()) + (rowsFollow ? kLostCursorPrice : 0);
+    region = Scroll{std::move(s), std::nullopt, price};
   }
+  if (caps_.deleteLine.empty() || caps_.insertLine.empty()) return *region;
   // Deleting lines pulls the rows below up as well; inserting as many above
   // them pushes them back.
   const int gapRow = bottom + 1 - count;
-  s += caps_.moveTo(shift > 0 ? top : gapRow, 1);
-  repeat(caps_.deleteLine);
-  s += caps_.moveTo(shift > 0 ? gapRow : top, 1);
-  repeat(caps_.insertLine);
-  return s;
+  const Position deleteAt{shift > 0 ? top : gapRow, 1}, insertAt{shift > 0 ? gapRow : top, 1};
+  std::string s = atKnown_ ? shortestMove(at_, deleteAt)
+                           : std::string(caps_.moveTo(deleteAt.row, deleteAt.column));
+  times(s, caps_.deleteLines, caps_.deleteLine);
+  s += shortestMove(deleteAt, insertAt);
+  times(s, caps_.insertLines, caps_.insertLine);
+  const int price = static_cast<int>(s.size());
+  if (region && region->price <= price) return *region;
+  return Scroll{std::move(s), insertAt, price};
 }
 
 void TerminalRenderer::shiftShown(int top, int bottom, int shift,

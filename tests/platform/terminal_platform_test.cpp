@@ -121,22 +121,17 @@ TEST(TerminalPlatformPty, RawInputWhileRunningAndTheSettingsRestoredAfter) {
   expectSameSettings(t.settings(), before);
 }
 
-// The drawing counts on a line feed leaving as CR LF: a terminal whose
-// output translation was off has it on while the program runs, and off
-// again after.
-TEST(TerminalPlatformPty, OutputTranslationIsOnWhileRunningWhateverItWas) {
-  PtyTerminal t(child([] {
-    termios off{};
-    tcgetattr(STDOUT_FILENO, &off);
-    off.c_oflag &= ~(OPOST | ONLCR);
-    tcsetattr(STDOUT_FILENO, TCSANOW, &off);
-    runBackend();
-  }));
+// What the drawing sends is what leaves: while the program runs, no line
+// feed becomes CR LF (the terminal's own setting comes back after).
+TEST(TerminalPlatformPty, LineFeedsLeaveUntranslatedWhileRunning) {
+  PtyTerminal t(child(runBackend));
+  const termios before = t.settings();
+  ASSERT_NE(before.c_oflag & ONLCR, 0u) << "a new terminal translates line feeds";
   ASSERT_TRUE(t.waitFor(showsPicture)) << t.dump();
-  EXPECT_EQ(t.settings().c_oflag & (OPOST | ONLCR), static_cast<tcflag_t>(OPOST | ONLCR));
+  EXPECT_EQ(t.settings().c_oflag & (ONLCR | OCRNL | ONLRET), 0u);
   t.send("q");
   EXPECT_EQ(exitStatusOf(t), 0);
-  EXPECT_EQ(t.settings().c_oflag & (OPOST | ONLCR), 0u);
+  EXPECT_EQ(t.settings().c_oflag, before.c_oflag);
 }
 
 TEST(TerminalPlatformPty, DyingOfASignalGivesTheTerminalBack) {

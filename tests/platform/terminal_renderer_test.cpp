@@ -92,15 +92,13 @@ TEST(TerminalRendererBytes, ConsoleTextIsSentAgainOverIdenticalCells) {
   rig.screen.placeCursor(2, 8);
   rig.screen.writeConsole("  Exit");
   const std::string sent = rig.present();
-  const std::size_t move = sent.find(rig.caps.moveTo(2, 8));
-  ASSERT_NE(move, std::string::npos) << sent;
-  EXPECT_NE(sent.find("  Exit", move), std::string::npos) << sent;
+  EXPECT_NE(sent.find("  Exit"), std::string::npos) << sent;
 }
 
 // A console write waits for the next present and then goes out first, as
 // real output at the cursor, in the colours the screen path gave its cells
 // meanwhile; its line end is a cursor move, which cannot scroll a taller
-// terminal.
+// terminal (nor a line feed from a row above the last).
 TEST(TerminalRendererBytes, HeldConsoleTextGoesOutFirstInItsFinalColours) {
   Rig rig;
   rig.present();
@@ -118,7 +116,10 @@ TEST(TerminalRendererBytes, HeldConsoleTextGoesOutFirstInItsFinalColours) {
   EXPECT_LT(spoken, pending);
   EXPECT_EQ(sent.find("spoken", spoken + 1), std::string::npos) << "sent once: " << sent;
   EXPECT_NE(sent.rfind("\x1b[5;7m", spoken), std::string::npos) << "already highlighted";
-  EXPECT_EQ(sent.find('\n'), std::string::npos);
+  harness::TerminalScreen taller(30, 80);
+  taller.feed(rig.sent);
+  EXPECT_EQ(taller.textAt(2, 1, 6), "spoken") << taller.dump();
+  EXPECT_EQ(taller.textAt(10, 1, 7), "pending") << taller.dump();
 }
 
 using harness::CellStyle;
@@ -352,8 +353,7 @@ TEST(TerminalRendererBytes, AWideCharacterGoesOutOnceForItsTwoCells) {
   writeAt(rig.screen, 3, 3, "\u8a9e");
   const std::string second = rig.present();
   EXPECT_EQ(second.find("\u65e5"), std::string::npos) << second;
-  EXPECT_NE(second.find(std::string(rig.caps.moveTo(3, 3)) + "\u8a9e"), std::string::npos)
-      << second;
+  EXPECT_NE(second.find("\u8a9e"), std::string::npos) << second;
   EXPECT_EQ(second.find('?'), std::string::npos) << second;
 
   // Console text over them goes out as the text, and nothing before it.
@@ -482,9 +482,9 @@ TEST(TerminalRendererFrames, AnnouncedMoveLeavesClearedFieldThenNameThenScroll) 
   EXPECT_EQ(parts[0].gapMs, 0);
   EXPECT_EQ(parts[0].bytes, "\x1b[K");
   EXPECT_EQ(parts[1].gapMs, kClearedFieldGapMs);
-  EXPECT_EQ(parts[1].bytes, "\x1b[2;8H  \x1b[5;7mPlay    \x1b[m\x1b[2;10H");
+  EXPECT_EQ(parts[1].bytes, "\r\x1b[7C  \x1b[5;7mPlay    \x1b[m\r\x1b[9C");
   EXPECT_EQ(parts[2].gapMs, kEntryGapMs);
-  EXPECT_EQ(parts[2].bytes, "\x1b" "7\x1b[3;24r\x1b[24;1H\n\x1b[r\x1b[24;10Hviola\x1b" "8");
+  EXPECT_EQ(parts[2].bytes, "\x1b" "7\r\n\x1b[M\x1b[24;1H\x1b[L\x1b[9Cviola\x1b" "8");
   expectSamePicture(view, rig.screen);
   EXPECT_EQ(view.style(2, 10), (CellStyle{-1, -1, false, true, true}));
   EXPECT_EQ(view.cursor(), std::make_pair(2, 10));
@@ -560,11 +560,12 @@ TerminalCapabilities withoutScrolling(TerminalCapabilities caps) {
 
 std::vector<TerminalCase> terminalCases() {
   return {
-      {"xterm-256color", loadCapabilities("xterm-256color", -1, true), "\x1b[3;24r", true},
-      {"linux", loadCapabilities("linux", -1, false), "\x1b[3;24r", true},
+      {"xterm-256color", loadCapabilities("xterm-256color", -1, true),
+       "\x1b[M\x1b[24;1H\x1b[L", true},
+      {"linux", loadCapabilities("linux", -1, false), "\x1b[M\x1b[24;1H\x1b[L", true},
       {"vt100", loadCapabilities("vt100", -1, false), "\x1b[3;24r", true},
       {"sun: lines deleted and inserted", loadCapabilities("sun", -1, false),
-       "\x1b[3;1H\x1b[M\x1b[24;1H\x1b[L", false},
+       "\x1b[M\x1b[24;1H\x1b[L", false},
       {"vt52: no way to scroll part of the screen", loadCapabilities("vt52", -1, false), "",
        false},
       {"ANSI without scrolling", withoutScrolling(ansiCapabilities(8)), "", true},
@@ -598,13 +599,19 @@ TEST(TerminalRendererFrames, OneLineMovesOnEachKindOfTerminal) {
       ASSERT_GE(parts.size(), 2u) << all;
       EXPECT_EQ(count(all, m.name), 1u) << all;
       if (m.announced) {
-        EXPECT_NE(all.find(std::string(rig.caps.moveTo(2, 8)) + "  "), std::string::npos) << all;
+        // From column 8, by its address or back and right from the row's end.
+        const std::string back = "\r" + rig.caps.columnsRight[7] + "  ";
+        EXPECT_TRUE(all.find(std::string(rig.caps.moveTo(2, 8)) + "  ") != std::string::npos ||
+                    (!rig.caps.columnsRight[7].empty() && all.find(back) != std::string::npos))
+            << all;
       }
       const FramePart& last = parts.back();
       EXPECT_EQ(last.bytes.find(m.name), std::string::npos) << "the entry before the rest";
       EXPECT_EQ(last.gapMs, kEntryGapMs);
       if (c.scroll.empty()) {
-        EXPECT_NE(last.bytes.find(rig.caps.moveTo(3, 10)), std::string::npos)
+        // By its address, or by CR LF and a move right from row 2.
+        EXPECT_TRUE(last.bytes.find(rig.caps.moveTo(3, 10)) != std::string::npos ||
+                    last.bytes.find("\r\n" + rig.caps.columnsRight[9]) != std::string::npos)
             << "row 3 rewritten: " << all;
       } else {
         EXPECT_NE(last.bytes.find(c.scroll), std::string::npos) << all;
@@ -644,9 +651,10 @@ TEST(TerminalRendererBytes, RowsGoOutAsWholeStretches) {
     std::string before, after;
     std::vector<std::string> sentIn, notSent;
   } cases[] = {
-      {"short gap re-sent", true, 7, "abcdefgh", "aXcdefgY", {"XcdefgY"}, {}},
+      // A gap shorter than the move right over it ("ESC [ 2 C") goes again.
+      {"short gap re-sent", true, 7, "abcdef", "aXcdYf", {"XcdY"}, {}},
       {"long gap skipped", true, 7, "a" + std::string(20, '-') + "b",
-       "X" + std::string(20, '-') + "Y", {"X\x1b[5;31HY"}, {"-"}},
+       "X" + std::string(20, '-') + "Y", {"X\x1b[20CY"}, {"-"}},
       {"blank tail erased", true, 7, "a long name here", "short", {"short\x1b[K"}, {"     "}},
       {"no erase in colour without bce", false, 0x1F, "a long name here", "short",
        {"short           "}, {"\x1b[K"}},
