@@ -111,7 +111,7 @@ DefaultLanguage "en"
 EOC
   # speech-dispatcher puts the text for \$DATA in single quotes' place.
   cat > "$dir/speechd/modules/recorder.conf" <<EOC
-GenericExecuteSynth "/usr/bin/python3 '$synthesizer' command '$said' 175 \'\$DATA\'"
+GenericExecuteSynth "/usr/bin/python3 '$synthesizer' speechd '$said' 175 \'\$DATA\'"
 GenericDelimiters "~"
 GenericMaxChunkLength 2000
 GenericLanguage "en" "en" "utf-8"

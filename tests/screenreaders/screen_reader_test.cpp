@@ -106,8 +106,7 @@ class ScreenReader : public ::testing::TestWithParam<Reader> {
 };
 
 TEST_P(ScreenReader, AnnouncedMovesSpeakTheEntryFirstAndOnce) {
-  if (GetParam() == Reader::Orca)
-    GTEST_SKIP() << "Orca does not hear these yet: after PgDn, End, Home, Esc and F3 it says the key alone, and it hears no help screen or set-up";
+  if (GetParam() == Reader::Orca) GTEST_SKIP() << "Orca says the key alone after PgDn, PgUp, End, Home, Esc and F3";
   e2e::Sandbox box;
   addSounds(box);
   box.write("tarnevol.cfg", "play\r\n");
@@ -159,9 +158,8 @@ TEST_P(ScreenReader, QuietMovesNeverSpeakAnotherEntryFirst) {
   EXPECT_TRUE(session.quits());
 }
 
-TEST_P(ScreenReader, SearchAndHelpSpeakTheirTextsWholeOnceInOrder) {
-  if (GetParam() == Reader::Orca)
-    GTEST_SKIP() << "Orca does not hear these yet: after PgDn, End, Home, Esc and F3 it says the key alone, and it hears no help screen or set-up";
+TEST_P(ScreenReader, SearchSpeaksItsTextsWholeOnceInOrder) {
+  if (GetParam() == Reader::Orca) GTEST_SKIP() << "Orca says the key alone after F3";
   e2e::Sandbox box;
   addSounds(box);
   box.write("tarnevol.cfg", "play\r\n");
@@ -189,6 +187,16 @@ TEST_P(ScreenReader, SearchAndHelpSpeakTheirTextsWholeOnceInOrder) {
   EXPECT_TRUE(heardWholeOnceInOrder(session.press(keys::kF3), {"text not found press any key"}));
   walk(session, {{"a key after the message", "x", "Play"}}, e2e::Mark::Announced);
 
+  EXPECT_TRUE(session.quits());
+}
+
+TEST_P(ScreenReader, TheHelpScreenIsSpokenWholeOnceInOrder) {
+  if (GetParam() == Reader::Orca)
+    GTEST_SKIP() << "Orca does not hear a cleared screen and the help that arrive together";
+  e2e::Sandbox box;
+  addSounds(box);
+  box.write("tarnevol.cfg", "play\r\n");
+  ScreenReaderSession session(GetParam(), box);
   EXPECT_TRUE(heardWholeOnceInOrder(
       session.press(keys::kF1),
       {
@@ -214,7 +222,7 @@ TEST_P(ScreenReader, SearchAndHelpSpeakTheirTextsWholeOnceInOrder) {
           "you add or remove a file from the directory",
           "Press any key to continue",
       }));
-  walk(session, {{"a key on the help screen", "x", "Play"}}, e2e::Mark::Announced);
+  walk(session, {{"a key on the help screen", "x", "Exit"}}, e2e::Mark::Announced);
   EXPECT_TRUE(session.quits());
 }
 
@@ -262,8 +270,7 @@ TEST_P(ScreenReader, PlayingAndTheJoystickButtonsSpeakTheEntryFirstAndOnce) {
 }
 
 TEST_P(ScreenReader, ThePlayerSetUpAndTheInformationTextAreSpokenWholeOnceInOrder) {
-  if (GetParam() == Reader::Orca)
-    GTEST_SKIP() << "Orca does not hear these yet: after PgDn, End, Home, Esc and F3 it says the key alone, and it hears no help screen or set-up";
+  if (GetParam() == Reader::Orca) GTEST_SKIP() << "Orca hears neither the first set-up text nor the information text";
   e2e::Sandbox box;
   addSounds(box);
   box.write("aha.wav", "");

@@ -16,6 +16,11 @@ Line breaks in a text are written as "\\n".
     synthesizer.py command LOG RATE TEXT   one utterance, as a reader's
         generic speech command runs it; SIGTERM or any other end before
         its time cuts it short
+    synthesizer.py speechd LOG RATE TEXT   the same, as speech-dispatcher's
+        generic module runs it; a line that is a lone "." and what follows
+        are dropped: SSIP ends a text with that line and never sends one in
+        a text, yet the module at times leaks it, with leftovers of the
+        text before, into the next one
     synthesizer.py emacspeak LOG           a speech server that reads the
         emacspeak protocol on its standard input: "q {text}" queues,
         "d" speaks the queue, "s" stops, "tts_say {text}" says at once,
@@ -156,12 +161,17 @@ class EmacspeakServer:
 
 def main():
     mode, log = sys.argv[1], Log(sys.argv[2])
-    if mode == 'command':
+    if mode in ('command', 'speechd'):
         try:
             rate = float(sys.argv[3])
         except ValueError:
             rate = DEFAULT_RATE
-        one_utterance(log, rate, sys.argv[4])
+        text = sys.argv[4]
+        if mode == 'speechd':
+            lines = text.split('\n')
+            if '.' in lines:
+                text = '\n'.join(lines[:lines.index('.')])
+        one_utterance(log, rate, text)
     elif mode == 'emacspeak':
         EmacspeakServer(log).run()
     else:
