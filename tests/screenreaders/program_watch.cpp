@@ -20,8 +20,9 @@ std::string quoted(const std::string& text) { return "'" + text + "'"; }
 }  // namespace
 
 void writeLauncher(const std::filesystem::path& path, const std::filesystem::path& pidFile,
-                   const harness::PtyOptions& program) {
+                   const harness::PtyOptions& program, bool afterEnter) {
   std::string script = "#!/bin/sh\necho $$ > " + quoted(pidFile.string()) + "\n";
+  if (afterEnter) script += "read line\n";
   script += "cd " + quoted(program.workingDirectory.string()) + " || exit 127\n";
   for (const auto& [name, value] : program.environment)
     script += "export " + name + "=" + quoted(value) + "\n";

@@ -12,9 +12,10 @@
 namespace soundmenu::readers {
 
 // Writes a /bin/sh launcher to `path` that records its process id in
-// `pidFile`, then becomes `program` in its directory, with its variables.
+// `pidFile`, then becomes `program` in its directory, with its variables;
+// `afterEnter`: once a line has been typed, as a user starts it from a shell.
 void writeLauncher(const std::filesystem::path& path, const std::filesystem::path& pidFile,
-                   const harness::PtyOptions& program);
+                   const harness::PtyOptions& program, bool afterEnter = false);
 
 // The contents of /proc/PID/NAME, "" when the process is gone.
 std::string procFile(pid_t pid, const char* name);

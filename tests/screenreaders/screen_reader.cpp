@@ -124,16 +124,20 @@ ScreenReaderSession::ScreenReaderSession(
   harness::PtyOptions program = box.program(std::move(arguments));
   for (auto& variable : environment) program.environment.push_back(std::move(variable));
   const auto launcher = dir / "launch";
-  writeLauncher(launcher, pidFile, program);
+  // Orca reads a terminal that it already follows: the program starts when
+  // Enter is pressed, as from a shell's prompt.
+  writeLauncher(launcher, pidFile, program, reader == Reader::Orca);
 
   if (reader == Reader::Orca) {
-    const double from = now();
     desktop_ = std::make_unique<Desktop>(dir / "desktop", launcher,
                                          std::vector<std::string>{"orca", synthesizer().string(),
                                                                   log_.string()});
     if (!waitFor([&] { return watchProgram(pidFile); }))
-      throw std::runtime_error("GNOME Terminal did not start the program; see " +
+      throw std::runtime_error("GNOME Terminal did not start the launcher; see " +
                                desktop_->logs().string());
+    listen(now());  // Orca's greeting and the window's title
+    const double from = now();
+    send(console::kEnter);
     heardAtStart_ = listen(from);
     return;
   }

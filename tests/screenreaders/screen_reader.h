@@ -11,6 +11,8 @@
 // instead, through AT-SPI, and speaks through a speech-dispatcher of its own
 // whose generic module runs the same synthesizer; its keys are X keys, the
 // ones a user presses for those bytes, and it has no picture of its own here.
+// The program starts there on Enter, as from a shell's prompt, once Orca
+// follows the terminal.
 //
 // Readers at their stock settings, but for what running headless needs:
 // fenrir with its pty screen and keyboard drivers and its generic speech

@@ -270,7 +270,6 @@ TEST_P(ScreenReader, PlayingAndTheJoystickButtonsSpeakTheEntryFirstAndOnce) {
 }
 
 TEST_P(ScreenReader, ThePlayerSetUpAndTheInformationTextAreSpokenWholeOnceInOrder) {
-  if (GetParam() == Reader::Orca) GTEST_SKIP() << "Orca hears neither the first set-up text nor the information text";
   e2e::Sandbox box;
   addSounds(box);
   box.write("aha.wav", "");
