@@ -21,6 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr double kLineQuiet = 0.5;
+constexpr double kLineSettled = 3;
 // For a busy two-core machine.
 constexpr double kDeadline = 60;
 
@@ -112,12 +113,13 @@ void BrailleSession::pump() {
   }
 }
 
-BrailleLine BrailleSession::settle() {
+BrailleLine BrailleSession::settle(const std::function<bool(const BrailleLine&)>& done) {
   const double until = secondsNow() + kDeadline;
   for (;;) {
     pump();
     const bool idle = program_.idle();
-    if (idle && secondsNow() - changed_ >= kLineQuiet) return line_;
+    const double quiet = secondsNow() - changed_;
+    if (idle && quiet >= (!done || done(line_) ? kLineQuiet : kLineSettled)) return line_;
     if (secondsNow() > until)
       throw std::runtime_error("the program or the braille line did not settle:\n" +
                                line_.describe());
@@ -125,9 +127,10 @@ BrailleLine BrailleSession::settle() {
   }
 }
 
-BrailleLine BrailleSession::press(const std::string& keys) {
+BrailleLine BrailleSession::press(const std::string& keys,
+                                  const std::function<bool(const BrailleLine&)>& done) {
   desktop_->key(keys);
-  return settle();
+  return settle(done);
 }
 
 bool BrailleSession::quits() {

@@ -7,6 +7,7 @@
 // preferences and state in the desktop's directory.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,15 +32,18 @@ class BrailleSession {
   BrailleSession& operator=(const BrailleSession&) = delete;
 
   // Presses the X keys and returns the line once the program waits for
-  // input and the line has stayed as it is for half a second.
-  BrailleLine press(const std::string& keys);
-  const BrailleLine& line() const { return line_; }
+  // input and the line has stayed as it is for half a second with `done`
+  // holding, or for three seconds without (a busy machine's BRLTTY may
+  // follow late).
+  BrailleLine press(const std::string& keys,
+                    const std::function<bool(const BrailleLine&)>& done = {});
+  // The line once it has settled as press() has it, without a key.
+  BrailleLine settle(const std::function<bool(const BrailleLine&)>& done = {});
   // Home, then Enter on Exit: true once the program has ended.
   bool quits();
 
  private:
   void pump();
-  BrailleLine settle();
 
   std::unique_ptr<Desktop> desktop_;
   ProgramWatch program_;

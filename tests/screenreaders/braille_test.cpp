@@ -35,14 +35,24 @@ BrailleLine rowFrom(int column, const std::string& text, int cursorColumn, int c
 BrailleLine entryLine(const std::string& entry, int cells) { return rowFrom(10, entry, 10, cells); }
 
 // `orCursorAt`: a second cell the cursor may show on.
+bool same(const BrailleLine& line, const BrailleLine& wanted, int orCursorAt = -2) {
+  return trimmed(line.text) == wanted.text &&
+         (line.cursor == wanted.cursor || line.cursor == orCursorAt - 1);
+}
+
 ::testing::AssertionResult shows(const BrailleLine& line, const BrailleLine& wanted,
                                  int orCursorAt = -2) {
-  if (trimmed(line.text) == wanted.text &&
-      (line.cursor == wanted.cursor || line.cursor == orCursorAt - 1))
-    return ::testing::AssertionSuccess();
+  if (same(line, wanted, orCursorAt)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the braille line shows\n"
                                        << line.describe() << "wanted\n"
                                        << wanted.describe();
+}
+
+// Presses `keys` and checks that the line comes to show `wanted`.
+::testing::AssertionResult showsAfter(BrailleSession& session, const std::string& keys,
+                                      const BrailleLine& wanted, int orCursorAt = -2) {
+  const auto done = [&](const BrailleLine& line) { return same(line, wanted, orCursorAt); };
+  return shows(session.press(keys, done), wanted, orCursorAt);
 }
 
 struct Move {
@@ -57,7 +67,10 @@ TEST_P(Braille, TheLineShowsTheEntryWithTheCursorOnItAfterEveryMove) {
   e2e::Sandbox box;
   collection::addTo(box);
   BrailleSession session(box, cells);
-  EXPECT_TRUE(shows(session.line(), entryLine("Exit", cells))) << "at the start";
+  const BrailleLine start = entryLine("Exit", cells);
+  EXPECT_TRUE(shows(session.settle([&](const BrailleLine& line) { return same(line, start); }),
+                    start))
+      << "at the start";
   const std::vector<Move> moves = {
       {"Down", "Play"},
       {"Down", "Replay"},
@@ -82,7 +95,7 @@ TEST_P(Braille, TheLineShowsTheEntryWithTheCursorOnItAfterEveryMove) {
   };
   for (const Move& move : moves) {
     SCOPED_TRACE(std::string(move.keys) + " to " + move.entry);
-    EXPECT_TRUE(shows(session.press(move.keys), entryLine(move.entry, cells)));
+    EXPECT_TRUE(showsAfter(session, move.keys, entryLine(move.entry, cells)));
   }
   EXPECT_TRUE(session.quits());
 }
@@ -96,12 +109,12 @@ TEST_P(Braille, TheSearchPromptAndTheHelpScreenAreReadWhereTheCursorWaits) {
   // written: GNOME Terminal gives a cursor past the end of its row's text
   // as that end, so the line may show it on the blank just before.
   EXPECT_TRUE(
-      shows(session.press("F2"), rowFrom(10, "Enter the text to search for", 39, cells), 38));
+      showsAfter(session, "F2", rowFrom(10, "Enter the text to search for", 39, cells), 38));
   for (const char* key : {"b", "l", "u", "e"}) session.press(key);
-  EXPECT_TRUE(shows(session.press("Return"), entryLine(kArtist + "blue hour", cells)));
-  EXPECT_TRUE(shows(session.press("F3"), entryLine(kAlbum + "02 blue sky", cells)));
-  EXPECT_TRUE(shows(session.press("F1"), rowFrom(15, "Press any key to continue", 40, cells)));
-  EXPECT_TRUE(shows(session.press("x"), entryLine(kAlbum + "02 blue sky", cells)))
+  EXPECT_TRUE(showsAfter(session, "Return", entryLine(kArtist + "blue hour", cells)));
+  EXPECT_TRUE(showsAfter(session, "F3", entryLine(kAlbum + "02 blue sky", cells)));
+  EXPECT_TRUE(showsAfter(session, "F1", rowFrom(15, "Press any key to continue", 40, cells)));
+  EXPECT_TRUE(showsAfter(session, "x", entryLine(kAlbum + "02 blue sky", cells)))
       << "the menu again after the help screen";
   EXPECT_TRUE(session.quits());
 }
