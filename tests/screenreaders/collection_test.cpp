@@ -84,7 +84,10 @@ class Collection : public ::testing::TestWithParam<Reader> {
 };
 
 TEST_P(Collection, LineMovesThroughNamesThatShareTheirBeginnings) {
-  GTEST_SKIP() << "a quiet move still sends only the cells that change";
+  if (GetParam() == Reader::Fenrir)
+    GTEST_SKIP() << "fenrir reads the cursor's line right after an arrow key, while the "
+                    "field is empty: it says \"blank\" before the name";
+  if (GetParam() == Reader::Orca) GTEST_SKIP() << "Orca says nothing after Up and Down";
   ScreenReaderSession session(GetParam(), box_);
   walk(session, {
                     {"Down", keys::kDown, "Play", kQuiet},
