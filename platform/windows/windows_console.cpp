@@ -1,5 +1,7 @@
 #include "platform/windows/windows_console.h"
 
+#include <string>
+
 #include "platform/windows/windows_text.h"
 
 namespace soundmenu {
@@ -15,6 +17,35 @@ COORD coord(int column, int row) {
   return COORD{static_cast<SHORT>(column), static_cast<SHORT>(row)};
 }
 
+void appendUtf16(std::wstring& out, char32_t ch) {
+  if (ch < 0x10000) {
+    out += static_cast<wchar_t>(ch);
+  } else {
+    ch -= 0x10000;
+    out += static_cast<wchar_t>(0xD800 + (ch >> 10));
+    out += static_cast<wchar_t>(0xDC00 + (ch & 0x3FF));
+  }
+}
+
+// A cell holds one UTF-16 code unit: a letter with its combining marks is
+// shown composed where Unicode has one character for it (e and U+0301 as
+// é), else as the letter alone; a character beyond the first plane as
+// U+FFFD.
+wchar_t shownCharacter(const Cell& cell) {
+  char32_t ch = cell.ch < 32 ? U' ' : cell.ch;
+  if (cell.marks[0] != 0 && ch < 0x10000) {
+    std::wstring decomposed;
+    appendUtf16(decomposed, ch);
+    for (const char32_t mark : cell.marks)
+      if (mark != 0) appendUtf16(decomposed, mark);
+    wchar_t composed[8];
+    const int n = NormalizeString(NormalizationC, decomposed.data(),
+                                  static_cast<int>(decomposed.size()), composed, 8);
+    if (n == 1) return composed[0];
+  }
+  return ch > 0xFFFF ? L'\uFFFD' : static_cast<wchar_t>(ch);
+}
+
 }  // namespace
 
 CHAR_INFO consoleCell(const Screen& screen, int row, int column) {
@@ -22,10 +53,7 @@ CHAR_INFO consoleCell(const Screen& screen, int row, int column) {
   CHAR_INFO out{};
   out.Attributes = cell.attr;
   const Cell& shown = cell.isContinuation() && column > 1 ? screen.cell(row, column - 1) : cell;
-  char32_t ch = shown.ch;
-  if (ch > 0xFFFF) ch = U'\uFFFD';
-  if (ch < 32) ch = U' ';
-  out.Char.UnicodeChar = static_cast<WCHAR>(ch);
+  out.Char.UnicodeChar = shownCharacter(shown);
   if (cell.width == 2) out.Attributes |= COMMON_LVB_LEADING_BYTE;
   if (cell.isContinuation()) out.Attributes |= COMMON_LVB_TRAILING_BYTE;
   return out;

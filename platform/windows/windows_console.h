@@ -71,10 +71,12 @@ class WindowsConsole {
   std::atomic<bool> restored_{false};
 };
 
-/// The model's cell as the console keeps it: the character in UTF-16 (a
-/// wide one in both halves, marked leading and trailing; one beyond the BMP
-/// as U+FFFD, for a cell holds one code unit) and the attribute, whose bits
-/// mean the same as the PC's (bit 7 is shown as a bright background).
+/// The model's cell as the console keeps it: the character as one UTF-16
+/// code unit (a wide one in both halves, marked leading and trailing; a
+/// letter and its combining marks composed where Unicode has one character
+/// for them, else the letter alone; one beyond the BMP as U+FFFD) and the
+/// attribute, whose bits mean the same as the PC's (bit 7 is shown as a
+/// bright background).
 CHAR_INFO consoleCell(const Screen& screen, int row, int column);
 
 }  // namespace soundmenu

@@ -25,5 +25,16 @@ TEST(ConsoleCell, TheAttributeIsThePcsAndTheCharacterOneCodeUnit) {
   EXPECT_EQ(consoleCell(screen, 1, 4).Char.UnicodeChar, 0xFFFD);
 }
 
+TEST(ConsoleCell, ALetterWithCombiningMarksIsShownComposedWhereItCanBe) {
+  Screen screen;
+  screen.placeCursor(1, 1);
+  screen.writeScreen("e\u0301a\u0308\u0301q\u0307");
+  EXPECT_EQ(consoleCell(screen, 1, 1).Char.UnicodeChar, L'\u00E9');
+  // No single character for a with both marks, nor for q with a dot
+  // above: the letter alone.
+  EXPECT_EQ(consoleCell(screen, 1, 2).Char.UnicodeChar, L'a');
+  EXPECT_EQ(consoleCell(screen, 1, 3).Char.UnicodeChar, L'q');
+}
+
 }  // namespace
 }  // namespace soundmenu
