@@ -33,10 +33,10 @@ void appendUtf16(std::wstring& out, char32_t ch) {
 // U+FFFD.
 wchar_t shownCharacter(const Cell& cell) {
   char32_t ch = cell.ch < 32 ? U' ' : cell.ch;
-  if (cell.marks[0] != 0 && ch < 0x10000) {
+  if (cell.marks()[0] != 0 && ch < 0x10000) {
     std::wstring decomposed;
     appendUtf16(decomposed, ch);
-    for (const char32_t mark : cell.marks)
+    for (const char32_t mark : cell.marks())
       if (mark != 0) appendUtf16(decomposed, mark);
     wchar_t composed[8];
     const int n = NormalizeString(NormalizationC, decomposed.data(),
