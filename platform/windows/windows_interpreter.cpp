@@ -32,7 +32,8 @@ class WindowsHost : public InterpreterHost {
   SpawnResult spawn(const ProgramRun& run) override {
     const windows::ProgramResult result = windows::runProgram(run, files_, screen_, watch_);
     if (result.stopped) stopped_ = true;
-    return spawnResult(result.outcome);
+    if (!result.failed) return spawnResult(result.outcome);
+    return {result.outcome, true, result.lastError, result.howItEnded};
   }
   void writeConsole(std::string_view text) override {
     screen_.writeConsole(text);

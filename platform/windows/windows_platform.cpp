@@ -260,6 +260,10 @@ void WindowsPlatform::runCommandLine(std::string_view line) {
   present();
 }
 
+bool WindowsPlatform::programInstalled(std::string_view program) {
+  return windows::programInstalled(program, files_.directory());
+}
+
 // --- files ------------------------------------------------------------------------
 
 std::unique_ptr<ReadStream> WindowsPlatform::openRead(std::string_view name) {

@@ -63,6 +63,7 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
   float clock() override;
   void pauseFor(double seconds) override;
   void runCommandLine(std::string_view line) override;
+  bool programInstalled(std::string_view program) override;
   std::unique_ptr<ReadStream> openRead(std::string_view name) override;
   std::unique_ptr<WriteStream> openWrite(std::string_view name) override;
   void remove(std::string_view name) override;

@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cwchar>
+#include <functional>
 
 #include "platform/platform.h"
 #include "platform/program_output.h"
@@ -106,11 +108,12 @@ Handle makeJob() {
   return job;
 }
 
-// Reads the pipe as its bytes come, each piece through the console path.
+// Reads a pipe as its bytes come, handing each piece to `take`.
 class PipeReader {
  public:
-  PipeReader(HANDLE pipe, Screen& screen, ProgramWatch& watch)
-      : pipe_(pipe), screen_(screen), watch_(watch), event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+  using Take = std::function<void(std::string_view)>;
+  PipeReader(HANDLE pipe, Take take)
+      : pipe_(pipe), take_(std::move(take)), event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     start();
   }
   ~PipeReader() {
@@ -126,7 +129,7 @@ class PipeReader {
   HANDLE event() const { return event_.get(); }
   bool open() const { return open_; }
 
-  // The read that event() signalled has ended: show it, start the next.
+  // The read that event() signalled has ended: take it, start the next.
   void finished() {
     DWORD n = 0;
     pending_ = false;
@@ -134,14 +137,12 @@ class PipeReader {
       open_ = false;
       return;
     }
-    show(n);
+    take_(std::string_view(buffer_, n));
     start();
   }
-  // What is left once the program has ended: whatever its pipe still holds.
+  // Once the program has ended: whatever its pipe still holds.
   void drain() {
     while (open_ && pending_ && WaitForSingleObject(event_.get(), 0) == WAIT_OBJECT_0) finished();
-    const std::string rest = output_.rest();
-    if (!rest.empty()) screen_.writeConsole(rest);
   }
 
  private:
@@ -152,7 +153,7 @@ class PipeReader {
       overlapped_.hEvent = event_.get();
       DWORD n = 0;
       if (ReadFile(pipe_, buffer_, sizeof buffer_, &n, &overlapped_)) {
-        show(n);
+        take_(std::string_view(buffer_, n));
         continue;
       }
       if (GetLastError() == ERROR_IO_PENDING) {
@@ -162,42 +163,39 @@ class PipeReader {
       open_ = false;  // the write ends are all closed
     }
   }
-  void show(DWORD n) {
-    const std::string text = output_.take(std::string_view(buffer_, n));
-    if (text.empty()) return;
-    screen_.writeConsole(text);
-    watch_.outputShown();
-  }
 
   HANDLE pipe_;
-  Screen& screen_;
-  ProgramWatch& watch_;
+  Take take_;
   Handle event_;
   OVERLAPPED overlapped_{};
   char buffer_[4096];
   bool pending_ = false;
   bool open_ = true;
-  ProgramOutput output_;
 };
 
-// Waits for the program's end, showing its output and keeping the keys
-// typed meanwhile; true when the user stopped it.
-bool watchProgram(HANDLE process, HANDLE job, PipeReader& reader, ProgramWatch& watch) {
+// Waits for the program's end, showing its output, keeping its errors and
+// the keys typed meanwhile; true when the user stopped it.
+bool watchProgram(HANDLE process, HANDLE job, PipeReader& output, PipeReader& errors,
+                  ProgramWatch& watch) {
   bool stopped = false;
   for (;;) {
-    HANDLE waits[4];
+    HANDLE waits[5];
     DWORD count = 0;
     waits[count++] = process;
-    const DWORD readerIndex = reader.open() ? count : MAXDWORD;
-    if (reader.open()) waits[count++] = reader.event();
-    const DWORD inputIndex = watch.inputHandle() != nullptr ? count : MAXDWORD;
-    if (watch.inputHandle() != nullptr) waits[count++] = watch.inputHandle();
-    const DWORD stopIndex = watch.stopEvent() != nullptr ? count : MAXDWORD;
-    if (watch.stopEvent() != nullptr) waits[count++] = watch.stopEvent();
+    const auto add = [&](HANDLE h) -> DWORD {
+      if (h == nullptr) return MAXDWORD;
+      waits[count] = h;
+      return count++;
+    };
+    const DWORD outputIndex = add(output.open() ? output.event() : nullptr);
+    const DWORD errorsIndex = add(errors.open() ? errors.event() : nullptr);
+    const DWORD inputIndex = add(watch.inputHandle());
+    const DWORD stopIndex = add(watch.stopEvent());
     const DWORD which = WaitForMultipleObjects(count, waits, FALSE, INFINITE) - WAIT_OBJECT_0;
     if (which == 0) break;
     bool stop = false;
-    if (which == readerIndex) reader.finished();
+    if (which == outputIndex) output.finished();
+    if (which == errorsIndex) errors.finished();
     if (which == inputIndex) stop = watch.inputReady();
     if (which == stopIndex) {
       ResetEvent(watch.stopEvent());
@@ -209,8 +207,30 @@ bool watchProgram(HANDLE process, HANDLE job, PipeReader& reader, ProgramWatch& 
       else TerminateProcess(process, 1);
     }
   }
-  reader.drain();
+  output.drain();
+  errors.drain();
   return stopped;
+}
+
+// "exit status 2", or a crash's status in hexadecimal as Windows names it.
+std::string howItEnded(DWORD code) {
+  if (code < 0xC0000000u) return "exit status " + std::to_string(code);
+  char text[32];
+  std::snprintf(text, sizeof text, "ended with status 0x%08lX", static_cast<unsigned long>(code));
+  return text;
+}
+
+ProgramResult outcome(SpawnOutcome outcome) {
+  ProgramResult result;
+  result.outcome = outcome;
+  return result;
+}
+
+std::wstring pathVariable() {
+  std::wstring path(32767, L'\0');
+  const DWORD size = GetEnvironmentVariableW(L"PATH", path.data(), 32767);
+  path.resize(size < 32767 ? size : 0);
+  return path;
 }
 
 }  // namespace
@@ -270,29 +290,31 @@ std::optional<std::wstring> findProgram(std::string_view name, const std::string
   }
 }
 
+bool programInstalled(std::string_view name, const std::string& directory) {
+  return findProgram(name, directory, pathVariable()).has_value();
+}
+
 ProgramResult runProgram(const ProgramRun& run, const WindowsFiles& files, Screen& screen,
                          ProgramWatch& watch) {
-  std::wstring pathVariable(32767, L'\0');
-  const DWORD pathSize = GetEnvironmentVariableW(L"PATH", pathVariable.data(), 32767);
-  pathVariable.resize(pathSize < 32767 ? pathSize : 0);
   const std::optional<std::wstring> program =
-      findProgram(run.argv.front(), files.directory(), pathVariable);
-  if (!program) return {SpawnOutcome::NotFound};
+      findProgram(run.argv.front(), files.directory(), pathVariable());
+  if (!program) return outcome(SpawnOutcome::NotFound);
 
   Handle input;
   if (run.input.kind == ProgramStream::Kind::File) {
     input = openInheritable(files.pathOf(run.input.name), GENERIC_READ, OPEN_EXISTING);
-    if (!input.valid()) return {SpawnOutcome::CannotOpenInput};
+    if (!input.valid()) return outcome(SpawnOutcome::CannotOpenInput);
   } else {
     input = openInheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
   }
   OutputPipe pipe = makePipe();
+  OutputPipe errorPipe = makePipe();
   Handle output;
   if (run.output.kind == ProgramStream::Kind::Null) {
     output = openInheritable(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
   } else if (run.output.kind == ProgramStream::Kind::File) {
     output = openInheritable(files.pathOf(run.output.name), FILE_APPEND_DATA, OPEN_ALWAYS);
-    if (!output.valid()) return {SpawnOutcome::CannotStart};
+    if (!output.valid()) return outcome(SpawnOutcome::CannotStart);
   }
 
   STARTUPINFOW startup{};
@@ -300,7 +322,7 @@ ProgramResult runProgram(const ProgramRun& run, const WindowsFiles& files, Scree
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input.get();
   startup.hStdOutput = output.valid() ? output.get() : pipe.write.get();
-  startup.hStdError = pipe.write.get();
+  startup.hStdError = errorPipe.write.get();
   std::wstring line = commandLine(run.argv);
   const std::wstring directory = widen(files.directory());
   PROCESS_INFORMATION process{};
@@ -315,8 +337,8 @@ ProgramResult runProgram(const ProgramRun& run, const WindowsFiles& files, Scree
         error == ERROR_NO_SYSTEM_RESOURCES)
       cannotRun(run.argv.front(), error);
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-      return {SpawnOutcome::NotFound};
-    return {SpawnOutcome::CannotStart};
+      return outcome(SpawnOutcome::NotFound);
+    return outcome(SpawnOutcome::CannotStart);
   }
   const Handle processHandle(process.hProcess);
   const Handle thread(process.hThread);
@@ -324,11 +346,30 @@ ProgramResult runProgram(const ProgramRun& run, const WindowsFiles& files, Scree
   ResumeThread(process.hThread);
   // Only the program holds the write ends now, so its end closes the pipe.
   pipe.write.reset();
+  errorPipe.write.reset();
   output.reset();
   input.reset();
-  PipeReader reader(pipe.read.get(), screen, watch);
-  const bool stopped = watchProgram(process.hProcess, job.valid() ? job.get() : nullptr, reader, watch);
-  return {SpawnOutcome::Ran, stopped};
+  ProgramOutput shown;
+  ProgramErrors errors;
+  PipeReader outputReader(pipe.read.get(), [&](std::string_view bytes) {
+    const std::string text = shown.take(bytes);
+    if (text.empty()) return;
+    screen.writeConsole(text);
+    watch.outputShown();
+  });
+  PipeReader errorReader(errorPipe.read.get(), [&](std::string_view bytes) { errors.take(bytes); });
+  ProgramResult result;
+  result.stopped = watchProgram(process.hProcess, job.valid() ? job.get() : nullptr, outputReader,
+                                errorReader, watch);
+  if (const std::string rest = shown.rest(); !rest.empty()) screen.writeConsole(rest);
+  DWORD code = 0;
+  // A stop is the user's wish, not a failure.
+  if (!result.stopped && GetExitCodeProcess(process.hProcess, &code) && code != 0) {
+    result.failed = true;
+    result.lastError = errors.lastLine();
+    result.howItEnded = howItEnded(code);
+  }
+  return result;
 }
 
 }  // namespace soundmenu::windows

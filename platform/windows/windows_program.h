@@ -1,9 +1,10 @@
 // Starting one outside program with CreateProcessW and waiting for it,
 // never through cmd.exe: the program is found by our own search, its
 // arguments are quoted so that the C runtime's parser gives them back
-// exactly, its standard output and error come back through a pipe and are
-// written through the console path, and its standard input is the NUL
-// device or the < file. It runs in a job object of its own, so that
+// exactly, its standard output comes back through a pipe and is written
+// through the console path, and its standard input is the NUL
+// device or the < file. What it writes to its standard error is kept, not
+// shown: the last line, told when it fails. It runs in a job object of its own, so that
 // stopping it, or the end of this program, ends whatever it started too.
 #pragma once
 
@@ -51,13 +52,19 @@ std::wstring commandLine(const std::vector<std::string>& argv);
 std::optional<std::wstring> findProgram(std::string_view name, const std::string& directory,
                                         std::wstring_view path);
 
+// findProgram over the PATH of the environment.
+bool programInstalled(std::string_view name, const std::string& directory);
+
 struct ProgramResult {
   SpawnOutcome outcome = SpawnOutcome::Ran;
   bool stopped = false;  // the user asked to stop and the program was ended
+  bool failed = false;   // it ran and ended with a status other than 0
+  std::string lastError;   // its last line on standard error
+  std::string howItEnded;  // "exit status 2"
 };
 
 // Starts `run` in `files`' directory and waits until it ends, showing what
-// it writes on `screen`. Throws OperationFailed only when the machine has
+// it writes to its standard output on `screen`. Throws OperationFailed only when the machine has
 // no room for another program.
 ProgramResult runProgram(const ProgramRun& run, const WindowsFiles& files, Screen& screen,
                          ProgramWatch& watch);

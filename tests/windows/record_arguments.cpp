@@ -2,7 +2,8 @@
 // the C runtime gave it, one per line in UTF-8, to the file that
 // SOUNDMENU_RECORD names, and its standard output "played"; with the
 // first argument "--wait" it then sleeps for a minute, so that a test can
-// stop it.
+// stop it; with "--fail" it writes two lines to its standard error and
+// ends with status 3.
 #include <windows.h>
 
 #include <cstdio>
@@ -24,5 +25,9 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("played\n");
   std::fflush(stdout);
   if (argc > 1 && std::wstring(argv[1]) == L"--wait") Sleep(60000);
+  if (argc > 1 && std::wstring(argv[1]) == L"--fail") {
+    std::fprintf(stderr, "opening the device\ncannot play: no sound device\n");
+    return 3;
+  }
   return 0;
 }

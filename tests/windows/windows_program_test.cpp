@@ -165,8 +165,20 @@ TEST_F(RunProgramTest, OutputToNulOrAFileIsNotShown) {
   EXPECT_EQ(here.read("out.txt"), "played\r\n");
 }
 
+TEST_F(RunProgramTest, AFailingPlayersErrorsAreKeptNotShownAndItsLastLineTold) {
+  const windows::ProgramResult result = run({"record", "--fail"});
+  EXPECT_EQ(result.outcome, SpawnOutcome::Ran);
+  EXPECT_TRUE(result.failed);
+  EXPECT_EQ(result.lastError, "cannot play: no sound device");
+  EXPECT_EQ(result.howItEnded, "exit status 3");
+  EXPECT_EQ(screen.dump().find("device"), std::string::npos);
+  EXPECT_FALSE(run({"record", "fine"}).failed);
+}
+
 TEST_F(RunProgramTest, AMissingProgramIsNotFound) {
   EXPECT_EQ(run({"nosuchplayer", "a.wav"}).outcome, SpawnOutcome::NotFound);
+  EXPECT_FALSE(windows::programInstalled("nosuchplayer", here.path()));
+  EXPECT_TRUE(windows::programInstalled("record", here.path()));
 }
 
 // The program would sleep for a minute: the stop ends it instead.
