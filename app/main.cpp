@@ -12,6 +12,7 @@
 
 #include "app/program.h"
 #include "app/version.h"
+#include "platform/platform.h"
 #ifdef _WIN32
 #include "platform/windows/windows_directory_lock.h"
 #include "platform/windows/windows_platform.h"
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
     const int status = soundmenu::runProgram(platform, commandTail(args));
     platform.restore();
     return status;
+  } catch (const soundmenu::UserLeft&) {
+    return 0;  // the terminal is given back; every play list line is on disk
   } catch (const std::exception& e) {
     // The platform's destructor has given the terminal back by now.
     std::fprintf(stderr, "soundmenu: %s\n", e.what());

@@ -24,6 +24,14 @@ class OperationFailed : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The user asked to leave where the menu cannot be seen (a terminal too
+// small for it, whose notice names the key): the program ends at once,
+// with status 0 as after Exit. Thrown by the backend where it reads keys.
+class UserLeft : public std::runtime_error {
+ public:
+  UserLeft() : std::runtime_error("left at the user's request") {}
+};
+
 // A file open for reading. read() gives up to `size` bytes, 0 at the
 // physical end; it throws OperationFailed when the file cannot be read.
 // Destroying the object closes the file.

@@ -317,8 +317,11 @@ std::size_t TerminalPlatform::readChunk(char* buffer, std::size_t size) {
 
 void TerminalPlatform::takeInKeys() {
   const long now = monotonicMs();
-  for (std::string key = decoder_.next(now); !key.empty(); key = decoder_.next(now))
+  for (std::string key = decoder_.next(now); !key.empty(); key = decoder_.next(now)) {
+    // The notice of a terminal too small for the menu offers Ctrl-C.
+    if (key == std::string(1, kCtrlC) && renderer_.tooSmall()) throw UserLeft();
     keys_.push(std::move(key), now);
+  }
   if (keys_.takeBell()) send(std::string(1, kBell));
 }
 

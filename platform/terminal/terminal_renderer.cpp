@@ -78,12 +78,12 @@ void TerminalRenderer::forgetRowEnds(const Screen& screen) {
 }
 
 bool TerminalRenderer::tooSmall() const {
-  return rows_ < kRows || columns_ < kColumns;
+  return rows_ < kRows - 1 || columns_ < kColumns;
 }
 
 std::string TerminalRenderer::smallNotice() const {
-  return "soundmenu needs at least 80x25 (this terminal is " +
-         std::to_string(columns_) + "x" + std::to_string(rows_) + ")";
+  return "soundmenu needs at least 80x24 (this terminal is " + std::to_string(columns_) +
+         "x" + std::to_string(rows_) + "); Ctrl-C leaves";
 }
 
 // --- presenting ---------------------------------------------------------------
@@ -259,6 +259,19 @@ bool TerminalRenderer::scrollWholeScreen(const Screen& screen,
                                          std::string& out) {
   const std::string lineFeed = caps_.index.empty() ? "\n" : caps_.index;
   const std::uint8_t fill = fillAttribute(screen, kRows);
+  if (shortScreen()) {
+    // The terminal's rows 1 to 24 move up; its row 23 then shows what its
+    // row 24, the picture's row 25, showed.
+    setAttribute(fill, out);
+    out += caps_.moveTo(kRows - 1, 1);
+    out += lineFeed;
+    atKnown_ = false;
+    const Row bottom = shown_[kRows - 1];
+    shiftShown(1, kRows - 2, 1, fill);
+    shown_[kRows - 3] = bottom;
+    shown_[kRows - 1].fill(Cell{U' ', fill});
+    return true;
+  }
   if (rows_ == kRows) {
     setAttribute(fill, out);
     out += caps_.moveTo(kRows, 1);
@@ -316,6 +329,13 @@ void TerminalRenderer::repaintFromBlank(std::string& out) {
 
 void TerminalRenderer::drawCell(Position at, Cell cell, std::string& out) {
   const int cells = cell.width == 2 && at.column < kColumns ? 2 : 1;
+  if (hiddenRow(at.row)) {
+    // Not on this terminal: taken as shown, so that it is never sent.
+    auto& row = shown_[at.row - 1];
+    row[at.column - 1] = cell;
+    if (cells == 2) row[at.column] = Cell{0, cell.attr, 0};
+    return;
+  }
   moveTo(at, out);
   setAttribute(cell.attr, out);
   out += glyph(cell, cells);
@@ -357,10 +377,13 @@ std::string TerminalRenderer::shortestMove(Position from, Position to) const {
 
 void TerminalRenderer::moveTo(Position at, std::string& out) {
   if (atKnown_ && at_ == at) return;
-  if (atKnown_)
+  // A cursor on the row left out waits on the bottom row. On 24 rows every
+  // move is an address: a line feed on the terminal's last row would scroll.
+  const Position to{hiddenRow(at.row) ? kRows - 1 : terminalRow(at.row), at.column};
+  if (atKnown_ && !shortScreen())
     out += shortestMove(at_, at);
   else
-    out += caps_.moveTo(at.row, at.column);
+    out += caps_.moveTo(to.row, to.column);
   at_ = at;
   atKnown_ = true;
 }
@@ -374,6 +397,10 @@ bool TerminalRenderer::canErase(std::uint8_t attr) const {
 
 void TerminalRenderer::eraseToEnd(int row, int column, std::uint8_t attr,
                                   std::string& out) {
+  if (hiddenRow(row)) {
+    for (int c = column; c <= kColumns; ++c) shown_[row - 1][c - 1] = Cell{U' ', attr};
+    return;
+  }
   moveTo(Position{row, column}, out);
   setAttribute(attr, out);
   out += caps_.eraseToEndOfLine;

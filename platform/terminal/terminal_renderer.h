@@ -13,9 +13,12 @@
 // terminal platform paces: an emptied field, the entry whole, the list's
 // shift as a terminal scroll and its new rows, held console lines, the rest.
 //
-// A terminal smaller than 80x25 shows a one-line notice of the size it needs
-// instead of the picture. The renderer does no I/O: it appends the bytes to
-// send to a string.
+// A terminal of 80x24, as most emulators open, shows the picture without
+// its row 24 (the window's last entry): rows 1 to 23 as they are and the
+// bottom row, row 25, on the terminal's row 24. A smaller one shows a
+// notice of the size it needs, and of the key that leaves, instead of the
+// picture. The renderer does no I/O: it appends the bytes to send to a
+// string.
 #pragma once
 
 #include <array>
@@ -62,6 +65,8 @@ class TerminalRenderer {
                       std::string& out);
 
   bool tooSmall() const;
+  /// 24 rows: the picture's row 24 is left out.
+  bool shortScreen() const { return rows_ == kRows - 1; }
   /// The notice shown instead of the picture on a small terminal.
   std::string smallNotice() const;
 
@@ -77,6 +82,10 @@ class TerminalRenderer {
   void drawCell(Position at, Cell cell, std::string& out);
   void moveTo(Position at, std::string& out);
   std::string shortestMove(Position from, Position to) const;
+  // The terminal's row for a row of the picture, and whether it is shown.
+  int terminalRow(int row) const { return shortScreen() && row == kRows ? kRows - 1 : row; }
+  bool hiddenRow(int row) const { return shortScreen() && row == kRows - 1; }
+  int listBottom() const;
   void setAttribute(std::uint8_t attr, std::string& out);
   bool canErase(std::uint8_t attr) const;
   void eraseToEnd(int row, int column, std::uint8_t attr, std::string& out);

@@ -36,6 +36,10 @@ std::array<Cell, kColumns> modelRow(const Screen& screen, int row) {
 
 }  // namespace
 
+// On a terminal of 24 rows the list's last row is not shown: the list
+// moves on the terminal's rows 2 to 23.
+int TerminalRenderer::listBottom() const { return shortScreen() ? kListBottom - 1 : kListBottom; }
+
 // While the cursor stands where the model wants it, the changes go out
 // between a saved and a restored cursor: the cursor comes back without being
 // addressed, which a reader would take as a move to read that row again.
@@ -67,11 +71,12 @@ void TerminalRenderer::drawChangedRows(const Screen& screen, const PlannedPart* 
   const bool scroll = scrollAllowed_;
   scrollAllowed_ = true;
   if (list == nullptr) {
-    if (scroll) scrollToMatch(screen, kListTop, kListBottom, true, 0, out);
+    if (scroll) scrollToMatch(screen, kListTop, listBottom(), true, 0, out);
     for (int r = 1; r <= kRows; ++r) drawRow(screen, r, out);
     return;
   }
-  if (scroll) scrollToMatch(screen, list->from, list->to, false, list->shift, out);
+  if (scroll)
+    scrollToMatch(screen, list->from, std::min(list->to, listBottom()), false, list->shift, out);
   for (int r = list->from; r <= list->to; ++r) drawRow(screen, r, out);
 }
 

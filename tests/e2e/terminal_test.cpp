@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/menu_picture.h"
@@ -38,10 +39,12 @@ TEST(Terminal, ATooSmallWindowShowsANoticeAndTheMenuComesBackWithTheKeysTyped) {
   ASSERT_TRUE(settlesOn(t, kExit));
 
   t.resize(20, 60);
-  const std::string notice = "soundmenu needs at least 80x25 (this terminal is 60x20)";
-  const auto onlyTheNotice = [&notice](const PtyTerminal& s) {
+  const std::string notice = "soundmenu needs at least 80x24 (this terminal is 60x20);";
+  const std::string leaves = "Ctrl-C leaves";
+  const auto onlyTheNotice = [&](const PtyTerminal& s) {
     if (s.textAt(1, 1, 60) != notice + std::string(60 - notice.size(), ' ')) return false;
-    for (int row = 2; row <= 20; ++row)
+    if (s.textAt(2, 1, 60) != leaves + std::string(60 - leaves.size(), ' ')) return false;
+    for (int row = 3; row <= 20; ++row)
       if (s.rowText(row) != std::string(60, ' ')) return false;
     return true;
   };
@@ -58,6 +61,74 @@ TEST(Terminal, ATooSmallWindowShowsANoticeAndTheMenuComesBackWithTheKeysTyped) {
   EXPECT_EQ(t.rowText(1), fullRow("         File List")) << "the notice is gone";
   EXPECT_EQ(t.textAt(3, 10, 8), "        ") << "zebra is the last file";
   ASSERT_TRUE(exitsFromTheTop(t));
+}
+
+// Most terminal emulators open at 80x24: the menu works there, its last
+// entry left out, the bottom row's texts on row 24; keys move as on 25 rows.
+TEST(Terminal, EightyByTwentyFourShowsTheMenuWithTheBottomRowOnRow24) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  for (char c = 'a'; c <= 'z'; ++c) box.addFiles({std::string(1, c) + "song.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  box.addPlayer("play", "echo 'no default audio device configured' >&2; exit 1");
+  PtyOptions options = box.program();
+  options.rows = 24;
+  PtyTerminal t(options);
+  ASSERT_TRUE(settlesOn(t, kExit));
+  // Rows 2 to 23: Exit, Play, Replay and the names up to "ssong".
+  const auto showsFrom = [](const PtyTerminal& s, int first) {
+    static const std::vector<std::string> entries = [] {
+      std::vector<std::string> e = {"Exit", "Play", "Replay"};
+      for (char c = 'a'; c <= 'z'; ++c) e.push_back(std::string(1, c) + "song");
+      for (int i = 0; i < 23; ++i) e.push_back("");
+      return e;
+    }();
+    for (int row = 2; row <= 23; ++row)
+      if (s.rowText(row) != fullRow("         " + entries[static_cast<std::size_t>(first + row - 2)]))
+        return false;
+    return true;
+  };
+  EXPECT_EQ(t.rowText(1), fullRow("         File List"));
+  EXPECT_TRUE(showsFrom(t, 0)) << t.dump();
+  EXPECT_EQ(t.rowText(24), fullRow("")) << t.dump();
+
+  // A page is still 22 entries; a line, one; the end, the last name.
+  t.send(keys::kPageDown);
+  ASSERT_TRUE(settlesOn(t, "tsong"));
+  EXPECT_TRUE(showsFrom(t, 22)) << t.dump();
+  t.send(keys::kDown);
+  ASSERT_TRUE(settlesOn(t, "usong", Mark::Quiet));
+  EXPECT_TRUE(showsFrom(t, 23)) << t.dump();
+  t.send(keys::kEnd);
+  ASSERT_TRUE(settlesOn(t, "zsong"));
+  EXPECT_TRUE(showsFrom(t, 28)) << t.dump();
+
+  // The bottom row's text after a failing player stands on row 24.
+  t.send(keys::kEnter);
+  ASSERT_TRUE(settlesOn(t, kPlay));
+  t.send(keys::kEnter);
+  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
+    return s.rowText(24) == fullRow("play: no default audio device configured");
+  })) << t.dump();
+  ASSERT_TRUE(settlesOn(t, kExit));
+  EXPECT_TRUE(showsFrom(t, 0)) << t.dump();
+  ASSERT_TRUE(exitsFromTheTop(t));
+}
+
+// Below 24 rows the notice names Ctrl-C, and Ctrl-C ends the program.
+TEST(Terminal, CtrlCLeavesATerminalTooSmallForTheMenu) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  writeSounds(box);
+  PtyOptions options = box.program();
+  options.rows = 23;
+  PtyTerminal t(options);
+  ASSERT_TRUE(t.waitForText(1, "soundmenu needs at least 80x24 (this terminal is 80x23); Ctrl-C leaves"))
+      << t.dump();
+  t.send("\x03");
+  ASSERT_TRUE(t.waitForExit()) << t.dump();
+  EXPECT_EQ(t.exitStatus(), 0);
+  EXPECT_FALSE(t.alternateScreenActive());
 }
 
 TEST(Terminal, WorksTheSameOnTerminalsWithAndWithoutColoursOrASecondScreen) {

@@ -167,7 +167,7 @@ TEST(TerminalPlatformPty, SmallTerminalShowsTheNoticeAndLosesNoKey) {
   t.resize(20, 60);
   ASSERT_TRUE(t.waitFor([](const View& v) {
     return v.rowText(1).starts_with(
-        "soundmenu needs at least 80x25 (this terminal is 60x20)");
+        "soundmenu needs at least 80x24 (this terminal is 60x20);");
   })) << t.dump();
   t.send("x");
 

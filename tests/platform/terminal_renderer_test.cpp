@@ -386,14 +386,16 @@ TEST(TerminalRendererPicture, SmallTerminalShowsTheNoticeUntilLargeEnough) {
   view.resize(20, 60);
   view.feed(rig.present());
   EXPECT_EQ(view.textAt(1, 1, 60),
-            "soundmenu needs at least 80x25 (this terminal is 60x20)     ");
-  EXPECT_EQ(view.textAt(2, 1, 60), std::string(60, ' '));
+            "soundmenu needs at least 80x24 (this terminal is 60x20);    ");
+  const std::string leaves = "Ctrl-C leaves" + std::string(60 - 13, ' ');
+  EXPECT_EQ(view.textAt(2, 1, 60), leaves);
+  EXPECT_EQ(view.textAt(3, 1, 60), std::string(60, ' '));
   // The model goes on changing meanwhile, console writes included.
   rig.screen.placeCursor(2, 10);
   rig.screen.writeConsole("Play");
   view.feed(rig.sent);
   view.feed(rig.present());
-  EXPECT_EQ(view.textAt(2, 1, 60), std::string(60, ' '));
+  EXPECT_EQ(view.textAt(2, 1, 60), leaves);
 
   rig.renderer.resize(25, 80);
   view.resize(25, 80);
@@ -408,8 +410,9 @@ TEST(TerminalRendererPicture, NarrowTerminalWrapsTheNotice) {
   rig.renderer.resize(25, 30);
   TerminalScreen view(25, 30);
   view.feed(rig.present());
-  EXPECT_EQ(view.textAt(1, 1, 30), "soundmenu needs at least 80x25");
-  EXPECT_EQ(view.textAt(2, 1, 30), "(this terminal is 30x25)      ");
+  EXPECT_EQ(view.textAt(1, 1, 30), "soundmenu needs at least 80x24");
+  EXPECT_EQ(view.textAt(2, 1, 30), "(this terminal is 30x25);     ");
+  EXPECT_EQ(view.textAt(3, 1, 30), "Ctrl-C leaves                 ");
 }
 
 // --- whole frames of the menu ---------------------------------------------
@@ -638,6 +641,71 @@ TEST(TerminalRendererFrames, MovesOfAnySizeEndInTheModelsPicture) {
             << "entry " << first << " column " << c;
     }
   }
+}
+
+// On 24 rows the picture loses its row 24, the window's last entry: rows 1
+// to 23 show as they are, the bottom row on the terminal's row 24, through
+// moves of every size (scrolled or rewritten), bottom-row notices and line
+// ends there that scroll the whole screen.
+TEST(TerminalRendererFrames, TwentyFourRowsShowThePictureWithoutItsRow24) {
+  for (const TerminalCase& c : terminalCases()) {
+    if (!c.readable) continue;
+    SCOPED_TRACE(c.name);
+    Rig rig(c.caps);
+    rig.renderer.resize(24, kColumns);
+    TerminalScreen view(24, kColumns);
+    const auto expectShortPicture = [&](const char* when) {
+      for (int r = 1; r <= 23; ++r)
+        EXPECT_EQ(view.rowText(r), rig.screen.rowText(r)) << when << " row " << r << "\n" << view.dump();
+      EXPECT_EQ(view.rowText(24), rig.screen.rowText(25)) << when << "\n" << view.dump();
+    };
+    // Everything sent goes to the view: a line end on the bottom row leaves
+    // at once, outside any present.
+    std::size_t fed = 0;
+    const auto feed = [&] {
+      view.feed(rig.sent.substr(fed));
+      fed = rig.sent.size();
+    };
+    for (const int first : {0, 1, 4, 3, 25, 27, 5, 2, 30, 29}) {
+      drawMenu(rig, first, first % 2 == 0);
+      rig.paced();
+      feed();
+      expectShortPicture("a move");
+      EXPECT_EQ(view.cursor(), std::make_pair(2, 10));
+    }
+    rig.screen.placeCursor(25, 1);
+    rig.screen.writeConsole("soundmenu: a notice");
+    rig.screen.placeCursor(2, 10);
+    rig.present();
+    feed();
+    expectShortPicture("a notice");
+    EXPECT_EQ(view.textAt(24, 1, 19), "soundmenu: a notice");
+    for (int r = 1; r <= kRows; ++r) writeAt(rig.screen, r, 1, "row " + std::to_string(r) + "   ");
+    rig.present();
+    feed();
+    for (const char* line : {"a line of the text", "and another"}) {
+      rig.screen.placeCursor(25, 1);
+      rig.screen.writeConsole(line, true);
+      rig.present();
+      feed();
+      expectShortPicture(line);
+    }
+  }
+}
+
+TEST(TerminalRendererPicture, BelowTwentyFourRowsTheNoticeSaysTheKeyThatLeaves) {
+  Rig rig;
+  for (const auto& [rows, columns] : {std::pair{23, 80}, std::pair{24, 79}}) {
+    rig.renderer.resize(rows, columns);
+    TerminalScreen view(rows, columns);
+    view.feed(rig.present());
+    const std::string notice = "soundmenu needs at least 80x24 (this terminal is " +
+                               std::to_string(columns) + "x" + std::to_string(rows) +
+                               "); Ctrl-C leaves";
+    EXPECT_EQ(view.textAt(1, 1, static_cast<int>(notice.size())), notice);
+  }
+  rig.renderer.resize(24, 80);
+  EXPECT_FALSE(rig.renderer.tooSmall());
 }
 
 // A changed stretch goes out whole: an unchanged gap shorter than a cursor
