@@ -114,7 +114,7 @@ double ScreenReaderSession::now() { return secondsNow(); }
 ScreenReaderSession::ScreenReaderSession(
     Reader reader, const e2e::Sandbox& box,
     std::vector<std::pair<std::string, std::string>> environment,
-    std::vector<std::string> arguments)
+    std::vector<std::string> arguments, int rows)
     : reader_(reader) {
   const auto dir = box.sounds().parent_path() / "reader";
   std::filesystem::create_directory(dir);
@@ -143,6 +143,7 @@ ScreenReaderSession::ScreenReaderSession(
   }
   harness::PtyOptions options;
   options.term = "linux";
+  options.rows = rows;
   options.workingDirectory = dir;
   options.argv = reader == Reader::Fenrir ? fenrirCommand(launcher, log_, dir)
                                           : yasrCommand(launcher, log_, dir);

@@ -71,9 +71,10 @@ class ScreenReaderSession {
   // Starts `reader` around the program of `box` (started with `arguments`,
   // the variables of `environment` added) and waits until it has settled:
   // heardAtStart() then holds what was said.
+  // fenrir and yasr run on a terminal of `rows` rows.
   ScreenReaderSession(Reader reader, const e2e::Sandbox& box,
                       std::vector<std::pair<std::string, std::string>> environment = {},
-                      std::vector<std::string> arguments = {});
+                      std::vector<std::string> arguments = {}, int rows = 25);
   ~ScreenReaderSession();
   ScreenReaderSession(const ScreenReaderSession&) = delete;
   ScreenReaderSession& operator=(const ScreenReaderSession&) = delete;

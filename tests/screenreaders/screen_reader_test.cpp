@@ -139,6 +139,28 @@ TEST_P(ScreenReader, AnnouncedMovesSpeakTheEntryFirstAndOnce) {
   EXPECT_TRUE(session.quits());
 }
 
+// Most terminal emulators open at 80x24, where the menu shows one entry
+// fewer: every move is heard as on 25 rows.
+TEST_P(ScreenReader, TwentyFourRowsSpeakTheEntryFirstAndOnce) {
+  if (GetParam() == Reader::Orca) GTEST_SKIP() << "GNOME Terminal's size is its own";
+  e2e::Sandbox box;
+  addSounds(box);
+  box.write("tarnevol.cfg", "play\r\n");
+  ScreenReaderSession session(GetParam(), box, {}, {}, 24);
+  EXPECT_TRUE(announced(session.heardAtStart(), "Exit"));
+  walk(session,
+       {
+           {"Space", " ", "Play"},
+           {"PgDn", keys::kPageDown, "quartz"},
+           {"PgUp", keys::kPageUp, "Play"},
+           {"End", keys::kEnd, "zephyr"},
+           {"Home", keys::kHome, "Exit"},
+           {"Tab", keys::kTab, "bravo"},
+       },
+       e2e::Mark::Announced);
+  EXPECT_TRUE(session.quits());
+}
+
 TEST_P(ScreenReader, QuietMovesNeverSpeakAnotherEntryFirst) {
   e2e::Sandbox box;
   addSounds(box);
