@@ -18,30 +18,33 @@ namespace {
 constexpr int kLastCountBeforeLimit = 4440;  // stop once the count exceeds it
 constexpr const char* kBlankEntry = "        ";
 
-// Lines with capitals, by entry number: the candidates for case twins.
-using TakenAsWritten = std::vector<std::pair<int, std::string>>;
+struct NamesRead {
+  long leftOut = 0;      // sound file names past the limit, counted only
+  bool capitals = false;  // some name had a capital: case twins may exist
+};
 
-// Gives the number of sound file names past the limit, which are counted
-// only, so that the menu can say how many it left out.
-long readNames(ReadStream& stream, State& s, TakenAsWritten& withCapitals) {
+// Lower-cases each sound file name into the menu; the names past the limit
+// are counted only, so that the menu can say how many it left out.
+NamesRead readNames(ReadStream& stream, State& s) {
   TextLineReader reader(stream, kFileListName);
   std::string line;
-  long leftOut = 0;
+  NamesRead read;
   do {
     reader.readLine(line);
     if (!isSoundFileName(line)) continue;
     if (s.entryCount > kLastCountBeforeLimit) {
-      ++leftOut;
+      ++read.leftOut;
       continue;
     }
     ++s.entryCount;
-    bool capitals = false;
-    for (const char c : line) capitals = capitals || lowerAscii(c) != c;
-    if (capitals) withCapitals.emplace_back(s.entryCount, line);
-    for (char& c : line) c = lowerAscii(c);
+    for (char& c : line) {
+      const char lower = lowerAscii(c);
+      read.capitals = read.capitals || lower != c;
+      c = lower;
+    }
     s.menu.add(line);
   } while (!reader.atEnd());
-  return leftOut;
+  return read;
 }
 
 // "4,438": the figure as the README and the manual write it.
@@ -59,23 +62,40 @@ void sayLeftOut(Screen& screen, long leftOut) {
                           withThousands(taken));
 }
 
-// Keeps the names as written of the entries that share their lower-case
-// name with another entry; a name alone in its case keeps only its entry.
-void keepCaseTwins(State& s, TakenAsWritten& withCapitals) {
-  s.caseTwinNames.clear();
-  if (withCapitals.empty()) return;
+// By entry number: true for the entries whose lower-case name another
+// entry shares; empty when none does.
+std::vector<bool> findCaseTwins(const State& s) {
   std::vector<int> byName(static_cast<std::size_t>(s.entryCount - 3));
   for (std::size_t k = 0; k < byName.size(); ++k) byName[k] = static_cast<int>(k) + 4;
   std::stable_sort(byName.begin(), byName.end(),
                    [&s](int a, int b) { return s.entry(a) < s.entry(b); });
-  std::vector<bool> twin(static_cast<std::size_t>(s.entryCount) + 1, false);
+  std::vector<bool> twin;
   for (std::size_t k = 1; k < byName.size(); ++k) {
     if (s.entry(byName[k]) != s.entry(byName[k - 1])) continue;
+    if (twin.empty()) twin.resize(static_cast<std::size_t>(s.entryCount) + 1);
     twin[static_cast<std::size_t>(byName[k])] = true;
     twin[static_cast<std::size_t>(byName[k - 1])] = true;
   }
-  for (auto& [number, name] : withCapitals)
-    if (twin[static_cast<std::size_t>(number)]) s.caseTwinNames.emplace(number, std::move(name));
+  return twin;
+}
+
+// Keeps the names as written of the entries that share their lower-case
+// name with another entry; a name alone in its case keeps only its entry.
+// Twins are rare, so their names are read again rather than every name
+// with a capital kept through the load.
+void keepCaseTwins(Platform& p, State& s) {
+  const std::vector<bool> twin = findCaseTwins(s);
+  if (twin.empty()) return;
+  const std::unique_ptr<ReadStream> stream = p.openRead(kFileListName);
+  TextLineReader reader(*stream, kFileListName);
+  std::string line;
+  int number = 3;
+  do {
+    reader.readLine(line);
+    if (!isSoundFileName(line)) continue;
+    if (++number > s.entryCount) break;
+    if (twin[static_cast<std::size_t>(number)]) s.caseTwinNames.emplace(number, line);
+  } while (!reader.atEnd());
 }
 
 }  // namespace
@@ -106,17 +126,18 @@ Step loadMenuList(Context& ctx) {
   s.menu = MenuList{"Exit    .zok", "Play    .zok", "Replay  .zok"};
   s.menu.reserve(kMaxEntries);
   s.entryCount = 3;
-  TakenAsWritten withCapitals;
-  long leftOut = 0;
+  s.caseTwinNames.clear();
+  NamesRead read;
   {
     // Closed here, or while unwinding when a read fails.
     const std::unique_ptr<ReadStream> stream = ctx.platform.openRead(kFileListName);
-    leftOut = readNames(*stream, s, withCapitals);
+    read = readNames(*stream, s);
   }
-  keepCaseTwins(s, withCapitals);
+  if (read.capitals) keepCaseTwins(ctx.platform, s);
   // Said once the list is in; a failed choice's line, on the same row, is
   // not written over by the reload after it.
-  if (leftOut > 0 && s.cursorEntryAfterLoad.empty()) sayLeftOut(ctx.screen(), leftOut);
+  if (read.leftOut > 0 && s.cursorEntryAfterLoad.empty())
+    sayLeftOut(ctx.screen(), read.leftOut);
   s.menu.add(kBlankEntry, kBlankEntries);
   s.cursor = 1;
   s.lastSelected = 1;
