@@ -546,6 +546,8 @@ void Soak::step() {
   platform_->spawned.clear();
   platform_->commandLines.clear();
   platform_->consoleOutput.clear();
+  platform_->frames.clear();
+  platform_->sentParts.clear();
   takeTrapChanges();
   if (step_ == Step::Ended) afterExit();
 }
