@@ -55,6 +55,8 @@ constexpr std::string_view kUsage =
     "  other keys             type the start of a name to go to it\n"
     "Joystick: left and right go by initial letter, up and down by line;\n"
     "the bottom button chooses, the top button goes to the top.\n"
+    "While the play list plays, Esc, Ctrl-C or either joystick button stops\n"
+    "it; other keys typed meanwhile are thrown away.\n"
     "\n"
     "Files in the current directory:\n"
     "  all.fls       the sorted file list; any argument rebuilds it (\"/n\")\n"

@@ -78,6 +78,7 @@ void JoystickDevice::open() {
   }
   decoder_ = JoystickDecoder{};
   gaveEvents_ = false;
+  forgotten_[0] = forgotten_[1] = false;
   // Axes the device does not report stay at rest.
   axes_[0] = rest_[0];
   axes_[1] = rest_[1];
@@ -188,10 +189,26 @@ void JoystickDevice::drop() {
 void JoystickDevice::apply(const JoystickEvent& event, double at) {
   lastEventTime_ = at;
   anyEvent_ = true;
-  if (event.kind == JoystickEvent::Axis)
+  if (event.kind == JoystickEvent::Axis) {
     axes_[event.index] = event.value;
-  else
-    traps_.buttonChanged(event.index, event.value != 0, at);
+    return;
+  }
+  const bool down = event.value != 0;
+  bool& forgotten = forgotten_[event.index - 1];
+  if (forgotten) {
+    forgotten = down;
+    return;
+  }
+  if (down && !traps_.buttonDown(event.index)) ++presses_;
+  traps_.buttonChanged(event.index, down, at);
+}
+
+void JoystickDevice::forgetHeldButtons(double now) {
+  for (int button = 1; button <= 2; ++button) {
+    if (!traps_.buttonDown(button)) continue;
+    traps_.buttonChanged(button, false, now);
+    forgotten_[button - 1] = true;
+  }
 }
 
 void JoystickDevice::close(double now, bool atRest) {

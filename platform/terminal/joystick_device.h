@@ -58,6 +58,11 @@ class JoystickDevice {
   /// The reading of axis 0 or 1, 0..255.
   int axis(int index) const;
   ButtonTraps& traps() { return traps_; }
+  /// Button presses the device has given since it was made.
+  std::uint64_t presses() const { return presses_; }
+  /// Buttons down now read as let go until they are let go and pressed
+  /// again: a press that has done its work is not caught again.
+  void forgetHeldButtons(double now);
 
   /// The calibration took these readings as the rest position.
   void restsAt(int x, int y);
@@ -97,6 +102,8 @@ class JoystickDevice {
   JoystickDecoder decoder_;
   double lastEventTime_ = 0;  // events are never placed before this
   bool anyEvent_ = false;
+  std::uint64_t presses_ = 0;
+  bool forgotten_[2] = {false, false};  // held, read as let go
 };
 
 }  // namespace soundmenu

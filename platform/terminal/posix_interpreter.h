@@ -22,11 +22,21 @@ class ProcessWatch {
   virtual ~ProcessWatch() = default;
   // The terminal's input descriptor to watch meanwhile, -1 for none.
   virtual int inputFd() = 0;
-  // inputFd() is readable: read and keep the keys for the menu. Returns true
-  // when the user asked to stop the playback (Ctrl-C or Ctrl-Break).
+  // The joystick's descriptor to watch meanwhile, -1 for none.
+  virtual int joystickFd() { return -1; }
+  // Milliseconds until inputReady() is due even without input (a lone Esc
+  // is told from the start of a longer key by time); -1 when none is.
+  virtual long msUntilInputDue() { return -1; }
+  // inputFd() or joystickFd() is readable, or msUntilInputDue() has passed:
+  // read them. Returns true when the user asked to stop the playback
+  // (Ctrl-C, Esc, a joystick button).
   virtual bool inputReady() = 0;
   // Output was written through the console path: show it now.
   virtual void outputShown() = 0;
+  // The program has run for a while and shown nothing: say how to stop it.
+  virtual void programQuiet() {}
+  // The program has ended.
+  virtual void programEnded() {}
   // A descriptor that becomes readable when the terminal needs attention
   // while a program runs (a resize), -1 for none; wakeReady() answers it.
   virtual int wakeFd() { return -1; }

@@ -25,6 +25,10 @@ constexpr auto kGraceTime = std::chrono::seconds(1);
 constexpr int kEndCheckMs = 100;
 // How often a running program is looked at for a stop at the terminal.
 constexpr int kStopCheckMs = 250;
+// How long a program may show nothing new before the user is told how to
+// stop it: a player that hangs would otherwise leave the screen blank, or
+// still, and silent.
+constexpr auto kQuietTime = std::chrono::seconds(5);
 
 // Readable once the process has ended; invalid on kernels without it.
 Fd openEndDescriptor(pid_t pid) {
@@ -90,12 +94,13 @@ class ProgramWatcher {
     runningGroup = 0;
     const int status = reap(pid_);
     reaped_ = true;
+    watch_.programEnded();
     return {stopped_, stoppedForTerminal_, status, errorText_.lastLine()};
   }
 
  private:
   void pollOnce() {
-    pollfd fds[5];
+    pollfd fds[6];
     nfds_t count = 0;
     const auto add = [&](int fd) {
       if (fd < 0) return -1;
@@ -105,13 +110,21 @@ class ProgramWatcher {
     const int output = add(output_.get());
     const int errors = add(errors_.get());
     const int input = add(stopped_ || inputGone_ ? -1 : watch_.inputFd());
+    const int joystick = add(stopped_ ? -1 : watch_.joystickFd());
     add(end_.get());
     const int wake = add(watch_.wakeFd());
+    const bool inputDue = !stopped_ && watch_.msUntilInputDue() >= 0;
     if (::poll(fds, count, timeoutMs()) > 0) {
       if (wake >= 0 && fds[wake].revents != 0) watch_.wakeReady();
       if (output >= 0 && fds[output].revents != 0) showOutput();
       if (errors >= 0 && fds[errors].revents != 0) keepErrors();
       if (input >= 0 && fds[input].revents != 0) inputArrived(fds[input].revents);
+      if (joystick >= 0 && fds[joystick].revents != 0) checkStop();
+    }
+    if (inputDue && watch_.msUntilInputDue() == 0) checkStop();
+    if (!quietSaid_ && Clock::now() - lastShown_ >= kQuietTime) {
+      quietSaid_ = true;
+      watch_.programQuiet();
     }
     if (!stopped_ && stoppedForTheTerminal(pid_)) endStoppedProgram();
     if (killAt_ && Clock::now() >= *killAt_) {
@@ -129,15 +142,22 @@ class ProgramWatcher {
     stoppedForTerminal_ = true;
   }
 
+  static int msUntil(Clock::time_point when) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
+    return left.count() < 0 ? 0 : static_cast<int>(left.count());
+  }
+
   int timeoutMs() const {
     // A stop gives no event on any descriptor, so it is looked for now and
     // then while the program runs.
     int ms = end_.valid() ? -1 : kEndCheckMs;
     if (!stoppedForTerminal_) ms = ms < 0 ? kStopCheckMs : std::min(ms, kStopCheckMs);
-    if (killAt_) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*killAt_ - Clock::now());
-      const int leftMs = left.count() < 0 ? 0 : static_cast<int>(left.count());
-      ms = ms < 0 ? leftMs : std::min(ms, leftMs);
+    const auto upTo = [&ms](int limitMs) { ms = ms < 0 ? limitMs : std::min(ms, limitMs); };
+    if (killAt_) upTo(msUntil(*killAt_));
+    if (!quietSaid_) upTo(msUntil(lastShown_ + kQuietTime));
+    if (!stopped_) {
+      const long dueMs = watch_.msUntilInputDue();
+      if (dueMs >= 0) upTo(static_cast<int>(std::min(dueMs, 1000l)));
     }
     return ms;
   }
@@ -170,19 +190,24 @@ class ProgramWatcher {
 
   void show(const std::string& text) {
     if (text.empty()) return;
+    lastShown_ = Clock::now();
     screen_.writeConsole(text);
     watch_.outputShown();
   }
 
   void inputArrived(short revents) {
-    if (watch_.inputReady()) {
-      stopped_ = true;
-      ::kill(-pid_, SIGTERM);
-      killAt_ = Clock::now() + kGraceTime;
-      return;
-    }
+    if (checkStop()) return;
     // A terminal that has gone stays readable: watching it would spin.
     if ((revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) inputGone_ = true;
+  }
+
+  // True when the user has asked to stop, which ends the program.
+  bool checkStop() {
+    if (stopped_ || !watch_.inputReady()) return false;
+    stopped_ = true;
+    ::kill(-pid_, SIGTERM);
+    killAt_ = Clock::now() + kGraceTime;
+    return true;
   }
 
   pid_t pid_;
@@ -198,6 +223,8 @@ class ProgramWatcher {
   bool stoppedForTerminal_ = false;
   bool reaped_ = false;
   std::optional<Clock::time_point> killAt_;
+  Clock::time_point lastShown_ = Clock::now();  // or its start
+  bool quietSaid_ = false;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/rounding.h"
@@ -24,6 +25,7 @@ namespace soundmenu {
 namespace {
 
 constexpr char kCtrlC = 3;
+constexpr std::string_view kEscKey = "\x1b";
 constexpr char kBell = 7;
 // Bytes one pass takes from the terminal at most; the rest waits there.
 constexpr std::size_t kTerminalBytesPerPass = 16 * 1024;
@@ -210,7 +212,7 @@ void TerminalPlatform::consoleWritten(const ConsoleWrite& write) {
 // An outside program's own output is not spoken: while one runs, only it
 // writes through the console path.
 void TerminalPlatform::speak(const ConsoleWrite& write) {
-  if (!speech_ || PosixInterpreter::runningGroup() != 0) return;
+  if (!speech_ || (PosixInterpreter::runningGroup() != 0 && !ownWords_)) return;
   for (Utterance& u : speechGrouping_.consoleWritten(write.from, write.text))
     speech_->say(std::move(u));
 }
@@ -504,6 +506,9 @@ void TerminalPlatform::runCommandLine(std::string_view line) {
   // A program may change the terminal's settings and not undo them (a
   // player killed first, say): ours are put back once the line has run.
   const KeptSettings kept(terminal_.in);
+  joystick_.pump(monotonicSeconds());
+  pressesBefore_ = joystick_.presses();
+  quietSaid_ = false;
   interpreter_.run(line);
   // Whatever a program wrote on the terminal itself beside the texts goes
   // at once, before the texts that follow the run.
@@ -517,6 +522,13 @@ bool TerminalPlatform::programInstalled(std::string_view program) {
 
 int TerminalPlatform::inputFd() { return terminalGone_ ? -1 : terminal_.in; }
 
+int TerminalPlatform::joystickFd() { return joystick_.fd(); }
+
+long TerminalPlatform::msUntilInputDue() { return decoder_.msUntilTimeout(monotonicMs()); }
+
+// Ctrl-C, Esc or a press of either joystick button stops the playback.
+// Other keys are not kept: typed while a player runs, they would act on
+// the menu that comes back (an Enter there is Exit).
 bool TerminalPlatform::inputReady() {
   char buffer[kTerminalChunk];
   bool stop = false;
@@ -524,17 +536,52 @@ bool TerminalPlatform::inputReady() {
     const std::size_t n = readChunk(buffer, sizeof buffer);
     if (n == 0) break;
     taken += n;
-    // Ctrl-C stops the playback; every other key is kept for the menu.
     std::string bytes(buffer, n);
     if (std::erase(bytes, kCtrlC) > 0) stop = true;
     keysArrived();
     if (!bytes.empty()) decoder_.feed(bytes, monotonicMs());
-    takeInKeys();
+  }
+  const long now = monotonicMs();
+  for (std::string key = decoder_.next(now); !key.empty(); key = decoder_.next(now))
+    if (key == kEscKey) stop = true;
+  const double t = monotonicSeconds();
+  joystick_.pump(t);
+  if (joystick_.presses() != pressesBefore_) {
+    stop = true;
+    // Still held when the menu is back, the press would be caught again.
+    joystick_.forgetHeldButtons(t);
   }
   return stop;
 }
 
 void TerminalPlatform::outputShown() { present(); }
+
+void TerminalPlatform::programQuiet() {
+  if (std::exchange(quietSaid_, true)) return;
+  ownWords_ = true;
+  screen_.writeConsole("soundmenu: playing; Esc, Ctrl-C or a joystick button stops it", true);
+  ownWords_ = false;
+  present();
+}
+
+// As the key wait does before a question, so that no key typed while the
+// program ran, or ahead of it, acts on what comes next.
+void TerminalPlatform::programEnded() { dropKeys(); }
+
+void TerminalPlatform::dropKeys() {
+  char buffer[kTerminalChunk];
+  for (std::size_t taken = 0; taken < kTerminalBytesPerPass;) {
+    const std::size_t n = readChunk(buffer, sizeof buffer);
+    if (n == 0) break;
+    taken += n;
+    decoder_.feed(std::string_view(buffer, n), monotonicMs());
+  }
+  const long now = monotonicMs();
+  while (!decoder_.next(now).empty()) {
+  }
+  while (!keys_.take().empty()) {
+  }
+}
 
 int TerminalPlatform::wakeFd() { return signals_.wakeFd(); }
 

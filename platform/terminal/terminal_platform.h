@@ -99,8 +99,12 @@ class TerminalPlatform : public Platform,
   void consoleWritten(const ConsoleWrite& write) override;
   // ProcessWatch
   int inputFd() override;
+  int joystickFd() override;
+  long msUntilInputDue() override;
   bool inputReady() override;
   void outputShown() override;
+  void programQuiet() override;
+  void programEnded() override;
   int wakeFd() override;
   void wakeReady() override;
 
@@ -110,6 +114,8 @@ class TerminalPlatform : public Platform,
   void present();
   void speak(const ConsoleWrite& write);
   void keysArrived();
+  // Reads and drops what the terminal has sent and the keys waiting.
+  void dropKeys();
   void showSpeechStopped();
   void answerSignals();
   void resizeToTerminal();
@@ -144,6 +150,11 @@ class TerminalPlatform : public Platform,
   Screen screen_;
   KeyDecoder decoder_;
   KeyBuffer keys_;
+  // While a command line runs: the joystick's presses when it began, and
+  // whether the line that says how to stop has been written.
+  std::uint64_t pressesBefore_ = 0;
+  bool quietSaid_ = false;
+  bool ownWords_ = false;  // what the console path writes now is ours
   JoystickDevice joystick_;
   PosixFiles files_;
   TrustStore trust_{TrustStore::defaultDirectory()};

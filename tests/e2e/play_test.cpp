@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/keys.h"
+#include "tests/e2e/pipe_joystick.h"
 #include "tests/e2e/menu_picture.h"
 #include "tests/harness/pty_terminal.h"
 #include "tests/e2e/sandbox.h"
@@ -148,40 +149,61 @@ bool gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
   return ::testing::AssertionFailure() << box.playerPids().size() << " started\n" << t.dump();
 }
 
-TEST(Play, CtrlCEndsThePlayerAndThePlayListAndKeepsTheOtherKeysTyped) {
+// Ctrl-C, Esc or either joystick button while the first file plays ends
+// the player and the rest of the list. Keys typed while it plays are thrown
+// away when it ends: an Enter would otherwise act on Exit, where the menu
+// comes back, and end the program.
+TEST(Play, AStopEndsThePlayerAndTheListAndKeysTypedMeanwhileAreThrownAway) {
   ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
-  Sandbox box;
-  box.addFiles({"bell.wav", "cello.wav", "zebra.wav"});
-  box.write("tarnevol.cfg", "play\r\n");
-  box.addPlayer("play", "exec sleep 30");
-  PtyTerminal t(box.program());
-  ASSERT_TRUE(settlesOn(t, kExit));
-  choose(t, "b", "bell");
-  choose(t, "c", "cello");
+  enum class Stop { None, CtrlC, Esc, Button1, Button2 };
+  const struct {
+    const char* what;
+    Stop stop;
+  } cases[] = {
+      {"the player ends by itself", Stop::None},
+      {"Ctrl-C", Stop::CtrlC},
+      {"Esc", Stop::Esc},
+      {"joystick button 1", Stop::Button1},
+      {"joystick button 2", Stop::Button2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    box.addFiles({"bell.wav", "cello.wav", "zebra.wav"});
+    box.write("tarnevol.cfg", "play\r\n");
+    box.addPlayer("play", c.stop == Stop::None ? "exec sleep 2" : "exec sleep 30");
+    const auto device = box.sounds().parent_path() / "js0";
+    PipeJoystick stick(device);
+    stick.atRest();
+    PtyOptions options = box.program();
+    options.environment.push_back({"SOUNDMENU_JOYSTICK", device.string()});
+    PtyTerminal t(options);
+    ASSERT_TRUE(settlesOn(t, kExit));
+    choose(t, "b", "bell");
+    if (c.stop != Stop::None) choose(t, "c", "cello");
 
-  // Ctrl-C while the first file plays: it ends, the second is not played.
-  t.send(keys::kEnter);
-  ASSERT_TRUE(playerRunning(t, box, 1));
-  t.send("\x03");
-  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
-    return showsEntry(s, kExit, Mark::Announced) && showsHeader(s);
-  })) << describeEntry(t) << t.dump();
-  EXPECT_TRUE(gone(box.playerPids()[0])) << "the player was ended";
-  EXPECT_EQ(box.playerLog(), "[bell.wav]\n");
+    t.send(keys::kEnter);
+    ASSERT_TRUE(playerRunning(t, box, 1));
+    t.send("z");
+    t.send(keys::kEnter);
+    switch (c.stop) {
+      case Stop::None: break;
+      case Stop::CtrlC: t.send("\x03"); break;
+      case Stop::Esc: t.send(keys::kEsc); break;
+      case Stop::Button1: stick.click(1); break;
+      case Stop::Button2: stick.click(2); break;
+    }
+    ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
+      return showsEntry(s, kExit, Mark::Announced) && showsHeader(s);
+    })) << describeEntry(t) << t.dump();
+    EXPECT_TRUE(gone(box.playerPids()[0])) << "the player was ended";
+    EXPECT_EQ(box.playerLog(), "[bell.wav]\n") << "the rest of the list is skipped";
 
-  // Keys typed while it plays wait for the menu: z goes to zebra there.
-  t.send("  ");
-  ASSERT_TRUE(settlesOn(t, kReplay));
-  t.send(keys::kEnter);
-  ASSERT_TRUE(playerRunning(t, box, 2));
-  t.send("z");
-  t.send("\x03");
-  ASSERT_TRUE(settlesOn(t, "zebra"));
-  EXPECT_TRUE(showsHeader(t)) << t.dump();
-  EXPECT_TRUE(gone(box.playerPids()[1]));
-  EXPECT_EQ(box.playerLog(), "[bell.wav]\n[bell.wav]\n");
-
-  ASSERT_TRUE(exitsFromTheTop(t));
+    ASSERT_TRUE(t.waitUntilIdle()) << t.dump();
+    EXPECT_FALSE(t.waitForExit(std::chrono::milliseconds(700))) << "the Enter typed meanwhile acted";
+    EXPECT_TRUE(showsEntry(t, kExit, Mark::Announced)) << "z acted\n" << describeEntry(t);
+    ASSERT_TRUE(exitsFromTheTop(t));
+  }
 }
 
 }  // namespace

@@ -102,5 +102,34 @@ TEST(BadPlayer, OneStoppedForReadingTheTerminalIsEndedWithAWord) {
   EXPECT_EQ(t.exitStatus(), 0);
 }
 
+// A player that hangs, having shown nothing but its first line: the
+// screen does not stay still and silent, one line says how to stop it, and
+// Esc does.
+TEST(BadPlayer, OneThatHangsIsToldHowToStopAndEscStopsIt) {
+  ASSERT_FALSE(e2e::programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  box.addFiles({"bell.wav", "gong.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  addRecordingPlayer(box, "play", "exec sleep 60");
+  PtyTerminal t(box.program());
+  ASSERT_TRUE(settlesOn(t, kExit));
+  t.send("g");
+  ASSERT_TRUE(settlesOn(t, "gong"));
+  t.send(keys::kEnter);
+  ASSERT_TRUE(settlesOn(t, kPlay));
+  t.send(keys::kEnter);
+  ASSERT_TRUE(t.waitFor([&box](const PtyTerminal&) { return !box.playerPids().empty(); }));
+  constexpr const char* kHow = "soundmenu: playing; Esc, Ctrl-C or a joystick button stops it";
+  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return s.dump().find(kHow) != std::string::npos; },
+                        std::chrono::seconds(20)))
+      << t.dump();
+  t.send(keys::kEsc);
+  ASSERT_TRUE(menuIsBack(t)) << t.dump();
+  EXPECT_TRUE(processGone(box.playerPids().front()));
+  t.send(keys::kEnter);
+  ASSERT_TRUE(t.waitForExit()) << t.dump();
+  EXPECT_EQ(t.exitStatus(), 0);
+}
+
 }  // namespace
 }  // namespace soundmenu::reliability
