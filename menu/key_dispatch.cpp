@@ -10,6 +10,7 @@
 #include "menu/navigation.h"
 #include "menu/search.h"
 #include "platform/key_codes.h"
+#include "text/utf8.h"
 
 namespace soundmenu {
 
@@ -49,6 +50,9 @@ int codeOf(std::string_view key, CodeOf readFrom) {
 }  // namespace
 
 const KeyTest* matchKey(std::string_view key) {
+  // Text of more than one character (a paste) is typed as it is, whatever
+  // its first and last characters would do alone.
+  if (!key.empty() && key.front() != '\0' && characterCount(key) > 1) return nullptr;
   for (const KeyTest& test : kKeyTests)
     if (codeOf(key, test.readFrom) == test.code) return &test;
   return nullptr;

@@ -218,6 +218,8 @@ void KeyDecoder::feed(std::string_view bytes, long nowMs) {
   if (bytes.empty()) return;
   // What waited past its time before these bytes came is complete as it is.
   if (!pending_.empty() && nowMs - pendingSince_ >= pendingWaitMs_) decode(true);
+  if (pasteTimedOut(nowMs)) endPaste();
+  lastFeedMs_ = nowMs;
   pending_ += bytes;
   pendingSince_ = nowMs;
   decode(false);
@@ -227,6 +229,7 @@ std::string KeyDecoder::next(long nowMs) {
   if (keys_.empty() && !pending_.empty() &&
       nowMs - pendingSince_ >= pendingWaitMs_)
     decode(true);
+  if (keys_.empty() && pasteTimedOut(nowMs)) endPaste();
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
@@ -234,8 +237,28 @@ std::string KeyDecoder::next(long nowMs) {
 }
 
 long KeyDecoder::msUntilTimeout(long nowMs) const {
-  if (pending_.empty()) return -1;
-  return std::max(0L, pendingSince_ + pendingWaitMs_ - nowMs);
+  long ms = -1;
+  if (!pending_.empty()) ms = std::max(0L, pendingSince_ + pendingWaitMs_ - nowMs);
+  if (pasting_) {
+    const long paste = std::max(0L, lastFeedMs_ + kPasteTimeoutMs - nowMs);
+    ms = ms < 0 ? paste : std::min(ms, paste);
+  }
+  return ms;
+}
+
+void KeyDecoder::addToPaste(const std::string& character) {
+  if (paste_.size() + character.size() > kMaxPasteBytes)
+    pasteFull_ = true;
+  else
+    paste_ += character;
+}
+
+void KeyDecoder::endPaste() {
+  pasting_ = false;
+  const std::size_t first = paste_.find_first_not_of(' ');
+  const std::size_t last = paste_.find_last_not_of(' ');
+  if (first != std::string::npos) keys_.push_back(paste_.substr(first, last - first + 1));
+  paste_.clear();
 }
 
 void KeyDecoder::decode(bool timedOut) {
@@ -248,10 +271,17 @@ void KeyDecoder::decode(bool timedOut) {
       break;
     }
     pos += token.length;
-    if (token.kind == Token::PasteStart) pasting_ = true;
-    if (token.kind == Token::PasteEnd) pasting_ = false;
-    if (token.kind == Token::Key && (!pasting_ || token.character))
+    if (token.kind == Token::PasteStart && !pasting_) {
+      pasting_ = true;
+      pasteFull_ = false;
+      paste_.clear();
+    }
+    if (token.kind == Token::PasteEnd && pasting_) endPaste();
+    if (token.kind != Token::Key) continue;
+    if (!pasting_)
       keys_.push_back(std::move(token.key));
+    else if (token.character && !pasteFull_)
+      addToPaste(token.key);
   }
   pending_.erase(0, pos);
 }

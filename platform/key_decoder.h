@@ -16,9 +16,12 @@
 //
 // Bytes wait in `pending_` until they make a whole key; decoded keys wait in
 // `keys_` until taken. An escape sequence the decoder does not know is
-// swallowed whole. Inside a bracketed paste only characters pass: Enter,
-// Tab and the other control keys of pasted text are dropped, so pasting
-// never selects or plays anything.
+// swallowed whole. A bracketed paste is one key string of the characters
+// pasted, its blanks at both ends dropped (up to kMaxPasteBytes, whole
+// characters), so that the menu takes it as text to go to; Enter, Tab and
+// the other control keys of pasted text are dropped, so pasting never
+// selects or plays anything. A paste whose end marker does not come ends
+// once no byte has come for kPasteTimeoutMs.
 #pragma once
 
 #include <cstddef>
@@ -47,6 +50,10 @@ class KeyDecoder {
   /// How long a sequence the terminal has begun (Esc with [ or O) waits for
   /// its end before what came of it is given up.
   static constexpr long kSequenceTimeoutMs = 500;
+  /// The most of a paste that is kept: more than the longest file name.
+  static constexpr std::size_t kMaxPasteBytes = 256;
+  /// How long a paste whose end has not come waits for more.
+  static constexpr long kPasteTimeoutMs = 1000;
 
   /// Takes bytes read from the terminal at time `nowMs` (any monotonic ms).
   void feed(std::string_view bytes, long nowMs);
@@ -60,12 +67,20 @@ class KeyDecoder {
 
  private:
   void decode(bool timedOut);
+  void addToPaste(const std::string& character);
+  void endPaste();
+  bool pasteTimedOut(long nowMs) const {
+    return pasting_ && nowMs - lastFeedMs_ >= kPasteTimeoutMs;
+  }
 
   std::vector<KeyRow> rows_;
   std::string pending_;   // bytes of a key not yet complete
   long pendingSince_ = 0;  // when the last bytes came
   long pendingWaitMs_ = 0; // how long the incomplete key may wait for more
   bool pasting_ = false;
+  std::string paste_;     // the characters of the paste so far
+  bool pasteFull_ = false;
+  long lastFeedMs_ = 0;
   std::deque<std::string> keys_;
 };
 

@@ -46,6 +46,7 @@ tests_packages=(
   # BRLTTY on the same desktop, with its AT-SPI screen driver; a test plays
   # its virtual braille display.
   brltty brltty-x11
+  tmux  # a real terminal that brackets a paste only when the program asks
   # make windows: soundmenu.exe cross-built (posix threads for std::thread),
   # and its tests run under wine.
   g++-mingw-w64-x86-64-posix wine64 wine

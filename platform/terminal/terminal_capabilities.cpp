@@ -183,6 +183,20 @@ void loadByCount(const char* name, std::array<std::string, N>& byCount) {
   }
 }
 
+constexpr const char* kXtermPasteOn = "\x1b[?2004h";
+constexpr const char* kXtermPasteOff = "\x1b[?2004l";
+
+// Only where the entry names both switches, and markers (PS, PE) that are
+// the xterm ones the key decoder reads, or none.
+void loadBracketedPaste(TerminalCapabilities& caps) {
+  const std::string on = stringCap("BE"), off = stringCap("BD");
+  const std::string start = stringCap("PS"), end = stringCap("PE");
+  if (on.empty() || off.empty()) return;
+  if (!(start.empty() || start == "\x1b[200~") || !(end.empty() || end == "\x1b[201~")) return;
+  caps.bracketedPasteOn = on;
+  caps.bracketedPasteOff = off;
+}
+
 void loadMovingParts(TerminalCapabilities& caps) {
   caps.scrollRegions = stringCap("csr") == kAnsiScrollRegion;
   loadByCount("indn", caps.scrollUpBy);
@@ -253,6 +267,7 @@ TerminalCapabilities fromTerminfo(bool unicode) {
   caps.autoMarginsOff = stringCap("rmam");
   caps.autoMarginsOn = stringCap("smam");
   caps.keys = loadKeys();
+  loadBracketedPaste(caps);
   loadMovingParts(caps);
   caps.combinedAttributes = attributesCombine(caps);
   return caps;
@@ -320,6 +335,8 @@ TerminalCapabilities ansiCapabilities(int colours) {
   caps.keypadOff = "\x1b[?1l\x1b>";
   caps.autoMarginsOff = "\x1b[?7l";
   caps.autoMarginsOn = "\x1b[?7h";
+  caps.bracketedPasteOn = kXtermPasteOn;
+  caps.bracketedPasteOff = kXtermPasteOff;
   caps.scrollRegions = true;
   caps.index = "\n";
   caps.reverseIndex = "\x1bM";

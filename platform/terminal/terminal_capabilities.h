@@ -40,6 +40,9 @@ struct TerminalCapabilities {
   std::string enterAlternateScreen, leaveAlternateScreen;
   std::string keypadOn, keypadOff;
   std::string autoMarginsOff, autoMarginsOn;
+  // Bracketed paste (BE, BD): a paste then comes between markers that the
+  // key decoder knows, so that its line ends are not taken as Enter.
+  std::string bracketedPasteOn, bracketedPasteOff;
 
   // The key strings the entry names (kcuu1, kf1, kUP5, ...), as rows for
   // the key decoder beside its own table; none without terminfo.

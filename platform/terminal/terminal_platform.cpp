@@ -148,6 +148,7 @@ void TerminalPlatform::takeOver() {
   }
   modes_.apply(caps_.keypadOn, caps_.keypadOff);
   modes_.apply(caps_.autoMarginsOff, caps_.autoMarginsOn);
+  modes_.apply(caps_.bracketedPasteOn, caps_.bracketedPasteOff);
   modes_.apply(caps_.hideCursor, caps_.showCursor);
   modes_.apply("", caps_.resetAttributes + caps_.defaultColours);
   resizeToTerminal();

@@ -102,6 +102,7 @@ TEST(Play, PlaysTheChosenFilesByTheirNamesOnDiskAndComesBackToTheMenu) {
   EXPECT_TRUE(t.cursorVisible());
   EXPECT_TRUE(undoneAtTheEnd(t.output(), "\x1b[?1h\x1b=", "\x1b[?1l\x1b>")) << "keypad mode";
   EXPECT_TRUE(undoneAtTheEnd(t.output(), "\x1b[?7l", "\x1b[?7h")) << "automatic margins";
+  EXPECT_TRUE(undoneAtTheEnd(t.output(), "\x1b[?2004h", "\x1b[?2004l")) << "bracketed paste";
   EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay zebra.wav > nul\r\n");
   EXPECT_EQ(box.playerLog(), "[BELL.WAV]\n[my song.wav]\n[BELL.WAV]\n[my song.wav]\n");
 }

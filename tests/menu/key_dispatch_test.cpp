@@ -89,6 +89,12 @@ const Route kRoutes[] = {
     {"Ctrl+Z", "\x1a", nullptr, 1},
     {"byte 200", "\xc8", nullptr, 1},
     {"byte 200 after NUL", ext(200), nullptr, 1},
+    {"one character of two bytes", "\xc3\xa9", nullptr, 1},
+    // A paste is typed as text, whatever its first or last character.
+    {"a paste ending in H", "zz toP", nullptr, 1},
+    {"a paste ending in ;", "a;", nullptr, 1},
+    {"a paste starting with a back slash", "\\x", nullptr, 1},
+    {"a paste starting with a blank", " x", nullptr, 1},
 };
 
 TEST(KeyDispatch, RoutesEveryKeyByItsCodes) {

@@ -341,16 +341,36 @@ TEST(KeyDecoder, RowsOfTheTerminalsOwnKeyStringsComeBesideTheTable) {
   }
 }
 
-TEST(KeyDecoder, BracketedPastePassesOnlyCharacters) {
+// A paste is one key of its characters, to be typed as text.
+TEST(KeyDecoder, BracketedPasteIsOneKeyOfItsCharacters) {
+  const std::string longName(300, 'n');
   expectDecodes("paste", {
-      {"\x1b[200~ab\r\ncd\t\x1b[201~", {"a", "b", "c", "d"}},
-      {"\x1b[200~s\xc3\xa9\x1b[A\x1b[201~\r", {"s", "\xc3\xa9", kEnter}},
+      {"\x1b[200~ab\r\ncd\t\x1b[201~", {"abcd"}},
+      {"\x1b[200~zz top\r\n\x1b[201~", {"zz top"}},
+      {"\x1b[200~  song \x1b[201~", {"song"}},  // blanks at both ends dropped
+      {"\x1b[200~s\xc3\xa9\x1b[A\x1b[201~\r", {"s\xc3\xa9", kEnter}},
+      {"\x1b[200~\r\n \x1b[201~x", {"x"}},  // nothing but line ends: no key
       {"\x1b[201~x", {"x"}},  // an end without a start
+      {"\x1b[200~" + longName + "\x1b[201~",
+       {std::string(KeyDecoder::kMaxPasteBytes, 'n')}},
+      // Cut at a whole character: the 2-byte one at the end does not fit.
+      {"\x1b[200~" + std::string(KeyDecoder::kMaxPasteBytes - 1, 'a') + "\xc3\xa9" "b\x1b[201~",
+       {std::string(KeyDecoder::kMaxPasteBytes - 1, 'a')}},
   });
   KeyDecoder d;
   d.feed("\x1b[200~one\r", 0);
   d.feed("two\x1b[201~\r", 5);
-  EXPECT_EQ(keysNow(d, 5), (Keys{"o", "n", "e", "t", "w", "o", kEnter}));
+  EXPECT_EQ(keysNow(d, 5), (Keys{"onetwo", kEnter}));
+
+  // The end marker never comes: the paste ends once nothing has come for a
+  // while, and keys count again.
+  KeyDecoder lost;
+  lost.feed("\x1b[200~name", 0);
+  EXPECT_EQ(keysNow(lost, KeyDecoder::kPasteTimeoutMs - 1), Keys{});
+  EXPECT_EQ(lost.msUntilTimeout(KeyDecoder::kPasteTimeoutMs - 1), 1);
+  EXPECT_EQ(keysNow(lost, KeyDecoder::kPasteTimeoutMs), Keys{"name"});
+  lost.feed("\r", KeyDecoder::kPasteTimeoutMs + 1);
+  EXPECT_EQ(keysNow(lost, KeyDecoder::kPasteTimeoutMs + 1), Keys{kEnter});
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // paste when asked to) and not. Keys wait in a keyboard buffer of 16, as on
 // a PC, and those beyond it are dropped with the bell, which rings at most
 // once a second; so the program's memory stays flat, and once the 16 are
-// worked off (0.3 seconds each) Home and Enter end it. Inside a bracketed
-// paste the line ends and tabs are dropped, so the paste selects nothing.
+// worked off (0.3 seconds each) Home and Enter end it. A bracketed paste is
+// one key of its first 256 bytes, its line ends and tabs dropped, so the
+// paste selects nothing and drops nothing with the bell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,10 +47,12 @@ TEST(PasteFloods, EightMegabytesCostNoMemoryAndExitIsReachedSoonAfter) {
   const struct {
     const char* name;
     std::string paste;
+    bool bell;  // keys were dropped
   } cases[] = {
       {"bracketed, with line ends and tabs",
-       "\x1b[200~" + repeated("play every song\r\n\tagain\r\n", kPasteBytes) + "\x1b[201~"},
-      {"not bracketed, letters only", repeated("qwertyuiopasdfghjkl", kPasteBytes)},
+       "\x1b[200~" + repeated("play every song\r\n\tagain\r\n", kPasteBytes) + "\x1b[201~",
+       false},
+      {"not bracketed, letters only", repeated("qwertyuiopasdfghjkl", kPasteBytes), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,7 +78,7 @@ TEST(PasteFloods, EightMegabytesCostNoMemoryAndExitIsReachedSoonAfter) {
 
     const std::string output = t.output().substr(outputBefore);
     const auto bells = std::count(output.begin(), output.end(), '\a');
-    EXPECT_GE(bells, 1) << "dropped keys ring the bell";
+    EXPECT_GE(bells, c.bell ? 1 : 0) << "dropped keys ring the bell";
     EXPECT_LE(bells, 2 + seconds.count()) << "at most once a second";
     EXPECT_TRUE(recordedRuns(box).empty()) << "the paste played nothing";
     EXPECT_EQ(box.read("kelotemp.bat"), "") << "and chose nothing";
