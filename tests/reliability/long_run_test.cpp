@@ -74,15 +74,11 @@ TEST(LongRun, ReplayAfterReplayLeavesNoDescriptorOrChildBehind) {
   const int descriptors = openDescriptors(program);
   ASSERT_GT(descriptors, 0);
 
-  // Five at a time (15 keys), so that the keyboard buffer of 16 holds them.
-  constexpr int kReplaysTypedAhead = 5;
-  for (int done = 0; done < kReplays; done += kReplaysTypedAhead) {
-    const int now = std::min(kReplaysTypedAhead, kReplays - done);
-    std::string replays;
-    for (int i = 0; i < now; ++i) replays += "  \r";  // down to Replay, Enter
-    t.send(replays);
+  // One at a time: keys typed while the play list runs are thrown away.
+  for (int done = 0; done < kReplays; ++done) {
+    t.send("  \r");  // down to Replay, Enter
     ASSERT_TRUE(t.waitFor([&](const PtyTerminal&) {
-      return recordedRuns(box).size() == static_cast<std::size_t>(1 + done + now);
+      return recordedRuns(box).size() == static_cast<std::size_t>(2 + done);
     }, std::chrono::seconds(60))) << recordedRuns(box).size() << " runs\n" << t.dump();
     ASSERT_TRUE(menuIsBack(t));
   }
