@@ -42,7 +42,8 @@ std::optional<std::string> modelItem(std::string_view raw) {
     if (c != '\0') d += c;
   const std::size_t i = d.find_first_not_of(' ');
   if (i == std::string::npos) return std::nullopt;
-  return itemOf(stretchOf(d, i));
+  // Of a stretch only its first 4096 bytes are kept.
+  return itemOf(stretchOf(d, i).substr(0, 4096));
 }
 
 }  // namespace

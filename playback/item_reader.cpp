@@ -9,6 +9,13 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 constexpr char kQuote = '"';
+// Of a stretch no more is kept than this, so that a huge file costs no
+// memory; the rest is read past. An item is only ever a command line.
+constexpr std::size_t kKeptStretch = 4096;
+
+void keep(std::string& stretch, int c) {
+  if (stretch.size() < kKeptStretch) stretch += static_cast<char>(c);
+}
 
 // The file's bytes with NULs dropped, ending at the end or a Ctrl-Z.
 class ItemData {
@@ -56,7 +63,7 @@ std::string quotedStretch(ItemData& data) {
   for (int c = data.peek(); c >= 0; c = data.peek()) {
     data.take();
     if (c == kQuote) break;
-    stretch += static_cast<char>(c);
+    keep(stretch, c);
   }
   return stretch;
 }
@@ -72,7 +79,7 @@ std::string unquotedStretch(ItemData& data) {
       if (data.peek() == '\n') data.take();
       break;
     }
-    stretch += static_cast<char>(c);
+    keep(stretch, c);
   }
   return stretch;
 }

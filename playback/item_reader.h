@@ -11,7 +11,8 @@
 
 namespace soundmenu {
 
-/// The first item of `stream`, of any length; it may be empty.
+/// The first item of `stream`; it may be empty. Of a stretch longer than a
+/// few kilobytes only its start is kept, so a long item comes back cut.
 /// Throws OperationFailed when the data ends before anything but blanks.
 std::string readFirstItem(ReadStream& stream);
 

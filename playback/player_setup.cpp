@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "platform/bottom_line.h"
+#include "platform/command_interpreter.h"
 #include "platform/command_parser.h"
 #include "platform/platform.h"
 #include "playback/item_reader.h"
@@ -109,6 +111,13 @@ bool acceptsAfterTestSounds(Context& ctx) {
 void readPlayerChoice(Context& ctx) {
   const std::unique_ptr<ReadStream> file = ctx.platform.openRead(kPlayerChoiceName);
   ctx.state.playerCommand = readFirstItem(*file);
+  // A player command longer than a command line could never run: the
+  // set-up runs instead, with a line on the bottom row that says why.
+  if (ctx.state.playerCommand.size() > kMaxCommandLine) {
+    showOnBottomRow(ctx.platform.screen(),
+                    "soundmenu: tarnevol.cfg line 1: longer than 124 characters, not used");
+    throw OperationFailed("tarnevol.cfg line 1 is longer than 124 characters");
+  }
 }
 
 Step playerSetup(Context& ctx) {

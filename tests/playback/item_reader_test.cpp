@@ -69,10 +69,13 @@ TEST(ItemReader, TakesTheFirstItemOfTheFirstStretch) {
   }
 }
 
-TEST(ItemReader, ReadsAnItemOfAnyLength) {
+// Of a long item only its first kilobytes are kept, whatever the file
+// holds after them: long enough to tell it is longer than a command line.
+TEST(ItemReader, KeepsTheStartOfALongItem) {
   const std::string longItem(100000, 'x');
-  EXPECT_EQ(itemOf("  " + longItem + "  ,y", 4096), longItem);
-  EXPECT_EQ(itemOf("\"" + longItem + "\"", 4096), longItem);
+  EXPECT_EQ(itemOf("  " + longItem + "  ,y", 4096), std::string(4096, 'x'));
+  EXPECT_EQ(itemOf("\"" + longItem + "\"", 4096), std::string(4095, 'x'));
+  EXPECT_EQ(itemOf(std::string(200, 'p'), 4096), std::string(200, 'p'));
 }
 
 }  // namespace

@@ -90,5 +90,39 @@ TEST(LongBatchLines, AreNotRunAndSaidWithTheFileAndLine) {
   }
 }
 
+// A player choice file whose command is longer than a command line could
+// never run it: the set-up runs, the bottom row says why, and a file of
+// megabytes costs no memory for its size.
+TEST(LongPlayerCommand, IsNotUsedAndTheSetUpRuns) {
+  ASSERT_FALSE(e2e::programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  const struct {
+    const char* what;
+    std::string command;
+    bool used;
+  } cases[] = {
+      {"a command line's length", "play" + std::string(120, 'x'), true},
+      {"one character more", "play" + std::string(121, 'x'), false},
+      {"20 MB without a line end", std::string(20 * 1024 * 1024, 'p'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    box.addFiles({"bell.wav"});
+    box.write("tarnevol.cfg", c.command);
+    PtyOptions options = box.program();
+    options.environment.push_back(floodEnvironment());
+    PtyTerminal t(options);
+    if (c.used) {
+      ASSERT_TRUE(settlesOn(t, kExit)) << t.dump();
+    } else {
+      ASSERT_TRUE(t.waitForText(8, " Please press the number of the sound player program to try"))
+          << t.dump();
+      EXPECT_EQ(t.textAt(25, 1, 68),
+                "soundmenu: tarnevol.cfg line 1: longer than 124 characters, not used");
+      EXPECT_LT(peakKb(t.pid()), residentKb(t.pid()) + kFloodBoundKb) << "memory grew with the file";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace soundmenu::reliability
