@@ -44,6 +44,10 @@ void PipeJoystick::click(int button) {
   send(events + event(0, kButton, number));
 }
 
+void PipeJoystick::hold(int button, bool down) {
+  send(event(down ? 1 : 0, kButton, static_cast<std::uint8_t>(button - 1)));
+}
+
 std::string PipeJoystick::event(std::int16_t value, std::uint8_t type, std::uint8_t number) {
   const std::string bytes = testing_js::event(timeMs_, value, type, number);
   timeMs_ += 10;

@@ -24,6 +24,8 @@ class PipeJoystick {
   // clock, so the press spans several ticks of the button traps however
   // late it is read.
   void click(int button);
+  // Button 1 or 2 down, or let go.
+  void hold(int button, bool down);
 
  private:
   std::string event(std::int16_t value, std::uint8_t type, std::uint8_t number);

@@ -207,5 +207,35 @@ TEST(Play, AStopEndsThePlayerAndTheListAndKeysTypedMeanwhileAreThrownAway) {
   }
 }
 
+// A button that stopped the player and is still held when the menu comes
+// back is not caught again there: on Exit it would end the program.
+TEST(Play, AButtonThatStoppedThePlayerActsNoMoreUntilPressedAgain) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  box.addFiles({"bell.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  box.addPlayer("play", "exec sleep 30");
+  const auto device = box.sounds().parent_path() / "js0";
+  PipeJoystick stick(device);
+  stick.atRest();
+  PtyOptions options = box.program();
+  options.environment.push_back({"SOUNDMENU_JOYSTICK", device.string()});
+  PtyTerminal t(options);
+  ASSERT_TRUE(settlesOn(t, kExit));
+  choose(t, "b", "bell");
+  t.send(keys::kEnter);
+  ASSERT_TRUE(playerRunning(t, box, 1, "bell.wav"));
+  stick.hold(1, true);
+  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
+    return showsEntry(s, kExit, Mark::Announced) && showsHeader(s);
+  })) << describeEntry(t) << t.dump();
+  EXPECT_FALSE(t.waitForExit(std::chrono::seconds(1))) << "the held button chose Exit";
+  stick.hold(1, false);
+  EXPECT_FALSE(t.waitForExit(std::chrono::milliseconds(700)));
+  stick.click(1);  // pressed again: Exit
+  ASSERT_TRUE(t.waitForExit()) << t.dump();
+  EXPECT_EQ(t.exitStatus(), 0);
+}
+
 }  // namespace
 }  // namespace soundmenu::e2e
