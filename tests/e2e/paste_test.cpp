@@ -2,6 +2,7 @@
 // which brackets a paste only when the program has asked for it, as a
 // terminal emulator does. A paste is typed as text to go to; its line end
 // is never an Enter, so a paste neither chooses, plays nor ends anything.
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,27 @@ TEST(Paste, GoesToTypeAheadAsTextAndItsLineEndIsNoEnter) {
     EXPECT_EQ(box.playerLog(), "") << "nothing played";
     ASSERT_TRUE(exitsFromTheTop(t));
   }
+}
+
+// Bracketed paste is asked for while the menu runs only: a shell the user
+// gets back to, on a stop or at the end, must not get a paste bracketed.
+TEST(Paste, BracketingIsOffWhileStoppedAndAfterTheEnd) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  constexpr std::string_view kOn = "\x1b[?2004h", kOff = "\x1b[?2004l";
+  Sandbox box;
+  box.addFiles({"bach.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  PtyTerminal t(box.program());
+  ASSERT_TRUE(settlesOn(t, kExit));
+  ASSERT_NE(t.output().find(kOn), std::string::npos) << "asked for at the start";
+  std::size_t from = t.output().size();
+  ::kill(t.pid(), SIGTSTP);
+  ASSERT_TRUE(t.waitForOutput(kOff, from)) << "undone on a stop";
+  from = t.output().find(kOff, from);
+  ::kill(t.pid(), SIGCONT);
+  ASSERT_TRUE(t.waitForOutput(kOn, from)) << "asked for again after it";
+  ASSERT_TRUE(exitsFromTheTop(t));
+  EXPECT_GT(t.output().rfind(kOff), t.output().rfind(kOn)) << "undone at the end";
 }
 
 }  // namespace
