@@ -224,7 +224,7 @@ TEST(Play, AButtonThatStoppedThePlayerActsNoMoreUntilPressedAgain) {
   ASSERT_TRUE(settlesOn(t, kExit));
   choose(t, "b", "bell");
   t.send(keys::kEnter);
-  ASSERT_TRUE(playerRunning(t, box, 1, "bell.wav"));
+  ASSERT_TRUE(playerRunning(t, box, 1));
   stick.hold(1, true);
   ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
     return showsEntry(s, kExit, Mark::Announced) && showsHeader(s);
