@@ -109,6 +109,7 @@ TEST(LongPlayerCommand, IsNotUsedAndTheSetUpRuns) {
     Sandbox box;
     box.addFiles({"bell.wav"});
     box.write("tarnevol.cfg", c.command);
+    if (c.used) box.acceptPlayer(c.command);  // not a player the set-up offers
     PtyOptions options = box.program();
     options.environment.push_back(floodEnvironment());
     PtyTerminal t(options);
