@@ -33,6 +33,16 @@ bool isOneUtf8Character(const std::string& key) {
          scan.length == key.size();
 }
 
+bool isPaste(const std::string& key) {
+  if (key.size() > soundmenu::KeyDecoder::kMaxPasteBytes) return false;
+  if (key.front() == ' ' || key.back() == ' ') return false;
+  for (const char c : key) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return false;
+  }
+  return true;
+}
+
 void check(const std::string& key) {
   if (key.empty()) std::abort();
   if (key[0] == '\0') {
@@ -42,7 +52,10 @@ void check(const std::string& key) {
     return;
   }
   if (key.size() == 1) return;
-  if (!isOneUtf8Character(key)) std::abort();
+  if (isOneUtf8Character(key)) return;
+  // Otherwise a bracketed paste: its text bounded, with no control byte
+  // (line ends and other control keys dropped) and no blank at either end.
+  if (!isPaste(key)) std::abort();
 }
 
 }  // namespace
