@@ -23,18 +23,27 @@ struct NamesRead {
   bool capitals = false;  // some name had a capital: case twins may exist
 };
 
+// Hands `take` each line of the file list that names a sound file, in file
+// order, until it returns false: the one rule by which both readings number
+// the entries.
+template <typename Take>
+void readSoundNames(ReadStream& stream, Take take) {
+  TextLineReader reader(stream, kFileListName);
+  std::string line;
+  do {
+    reader.readLine(line);
+    if (isSoundFileName(line) && !take(line)) return;
+  } while (!reader.atEnd());
+}
+
 // Lower-cases each sound file name into the menu; the names past the limit
 // are counted only, so that the menu can say how many it left out.
 NamesRead readNames(ReadStream& stream, State& s) {
-  TextLineReader reader(stream, kFileListName);
-  std::string line;
   NamesRead read;
-  do {
-    reader.readLine(line);
-    if (!isSoundFileName(line)) continue;
+  readSoundNames(stream, [&](std::string& line) {
     if (s.entryCount > kLastCountBeforeLimit) {
       ++read.leftOut;
-      continue;
+      return true;
     }
     ++s.entryCount;
     for (char& c : line) {
@@ -43,7 +52,8 @@ NamesRead readNames(ReadStream& stream, State& s) {
       c = lower;
     }
     s.menu.add(line);
-  } while (!reader.atEnd());
+    return true;
+  });
   return read;
 }
 
@@ -87,15 +97,12 @@ void keepCaseTwins(Platform& p, State& s) {
   const std::vector<bool> twin = findCaseTwins(s);
   if (twin.empty()) return;
   const std::unique_ptr<ReadStream> stream = p.openRead(kFileListName);
-  TextLineReader reader(*stream, kFileListName);
-  std::string line;
   int number = 3;
-  do {
-    reader.readLine(line);
-    if (!isSoundFileName(line)) continue;
-    if (++number > s.entryCount) break;
+  readSoundNames(*stream, [&](const std::string& line) {
+    if (++number > s.entryCount) return false;
     if (twin[static_cast<std::size_t>(number)]) s.caseTwinNames.emplace(number, line);
-  } while (!reader.atEnd());
+    return true;
+  });
 }
 
 }  // namespace
