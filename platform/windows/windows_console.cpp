@@ -115,23 +115,34 @@ void WindowsConsole::readBack() {
   }
 }
 
-void WindowsConsole::drawChanges(const Screen& screen) {
-  for (int row = 1; row <= kRows; ++row) {
+namespace {
+
+bool sameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
+  return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
+}
+
+}  // namespace
+
+bool WindowsConsole::differs(const Screen& screen, int firstRow, int lastRow) const {
+  for (int row = firstRow; row <= lastRow; ++row)
+    for (int column = 1; column <= kColumns; ++column)
+      if (!sameCell(consoleCell(screen, row, column), shownRow(row)[column - 1])) return true;
+  return false;
+}
+
+void WindowsConsole::drawChanges(const Screen& screen, int firstRow, int lastRow) {
+  for (int row = firstRow; row <= lastRow; ++row) {
     CHAR_INFO wanted[kColumns];
     for (int column = 1; column <= kColumns; ++column)
       wanted[column - 1] = consoleCell(screen, row, column);
-    CHAR_INFO* shown = &shown_[static_cast<std::size_t>((row - 1) * kColumns)];
-    auto same = [&](int i) {
-      return wanted[i].Char.UnicodeChar == shown[i].Char.UnicodeChar &&
-             wanted[i].Attributes == shown[i].Attributes;
-    };
+    CHAR_INFO* shown = shownRow(row);
     for (int start = 0; start < kColumns;) {
-      if (same(start)) {
+      if (sameCell(wanted[start], shown[start])) {
         ++start;
         continue;
       }
       int end = start + 1;
-      while (end < kColumns && !same(end)) ++end;
+      while (end < kColumns && !sameCell(wanted[end], shown[end])) ++end;
       // A run never ends between the halves of a wide character.
       if (end < kColumns && (wanted[end].Attributes & COMMON_LVB_TRAILING_BYTE)) ++end;
       SMALL_RECT area{static_cast<SHORT>(start), static_cast<SHORT>(row - 1),
@@ -141,6 +152,35 @@ void WindowsConsole::drawChanges(const Screen& screen) {
       start = end;
     }
   }
+}
+
+bool WindowsConsole::fieldShowsText(int row, int from, int to) const {
+  for (int column = from; column <= to; ++column)
+    if (shownRow(row)[column - 1].Char.UnicodeChar != L' ') return true;
+  return false;
+}
+
+void WindowsConsole::emptyField(const Screen& screen, int row, int from, int to) {
+  CHAR_INFO blanks[kColumns];
+  for (int column = from; column <= to; ++column) {
+    CHAR_INFO& blank = blanks[column - from];
+    blank.Char.UnicodeChar = L' ';
+    blank.Attributes = screen.cell(row, column).attr;
+  }
+  SMALL_RECT area{static_cast<SHORT>(from - 1), static_cast<SHORT>(row - 1),
+                  static_cast<SHORT>(to - 1), static_cast<SHORT>(row - 1)};
+  WriteConsoleOutputW(buffer_, blanks, coord(to - from + 1, 1), coord(0, 0), &area);
+  for (int column = from; column <= to; ++column) shownRow(row)[column - 1] = blanks[column - from];
+}
+
+void WindowsConsole::writeCells(const Screen& screen, int row, int from, int to) {
+  std::string text;
+  for (int column = from; column <= to; ++column) {
+    const Cell& cell = screen.cell(row, column);
+    if (!cell.isContinuation()) text += cell.ch < 32 ? std::string(" ") : cell.text();
+  }
+  writeAt(Position{row, from}, text, screen.cell(row, from).attr);
+  drawChanges(screen, row, row);
 }
 
 void WindowsConsole::writeAt(Position from, std::string_view text, std::uint8_t attribute) {

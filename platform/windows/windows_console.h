@@ -42,8 +42,19 @@ class WindowsConsole {
   /// filled with: what the prompt left.
   std::uint8_t userAttribute() const { return userAttribute_; }
 
-  /// Writes the runs of cells that differ from what the buffer shows.
-  void drawChanges(const Screen& screen);
+  /// Writes the runs of cells that differ from what the buffer shows, on
+  /// rows `firstRow` to `lastRow`.
+  void drawChanges(const Screen& screen, int firstRow = 1, int lastRow = kRows);
+  /// True when a cell of those rows differs.
+  bool differs(const Screen& screen, int firstRow, int lastRow) const;
+  /// Blanks columns `from` to `to` of `row` in the model's attributes.
+  void emptyField(const Screen& screen, int row, int from, int to);
+  /// True when emptying them would change what is shown.
+  bool fieldShowsText(int row, int from, int to) const;
+  /// Cells `from` to `to` of `row` as the model has them, as real console
+  /// output at the cursor, then their attributes as the model has them.
+  void writeCells(const Screen& screen, int row, int from, int to);
+
   /// Text at `from`, as real console output, in `attribute`; the buffer is
   /// read back afterwards, so what it did (a wrap, a scroll) is known.
   void writeAt(Position from, std::string_view text, std::uint8_t attribute);
@@ -58,6 +69,10 @@ class WindowsConsole {
  private:
   void makeOurBuffer();
   void readBack();
+  CHAR_INFO* shownRow(int row) { return &shown_[static_cast<std::size_t>((row - 1) * kColumns)]; }
+  const CHAR_INFO* shownRow(int row) const {
+    return &shown_[static_cast<std::size_t>((row - 1) * kColumns)];
+  }
 
   HANDLE input_ = INVALID_HANDLE_VALUE;
   HANDLE userBuffer_ = INVALID_HANDLE_VALUE;

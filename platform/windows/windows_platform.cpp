@@ -117,6 +117,8 @@ void WindowsPlatform::restore() {
 // --- screen and console -----------------------------------------------------------
 
 void WindowsPlatform::consoleWritten(const ConsoleWrite& write) {
+  sendDueParts(true);
+  planner_.consoleWritten(write);
   const std::uint8_t attribute = write.cells.empty()
                                      ? screen_.cell(write.from.row, write.from.column).attr
                                      : write.cells.front().cell.attr;
@@ -124,11 +126,106 @@ void WindowsPlatform::consoleWritten(const ConsoleWrite& write) {
   if (write.scrolls > 0) present();
 }
 
-void WindowsPlatform::present() {
+void WindowsPlatform::writePending() {
   for (const PendingWrite& write : pending_) console_.writeAt(write.from, write.text, write.attribute);
   pending_.clear();
+}
+
+void WindowsPlatform::present() {
+  sendDueParts(true);
+  writePending();
   console_.drawChanges(screen_);
   console_.placeCursor(screen_.hardwareCursor(), screen_.cursorVisible());
+  planner_.shownAll(screen_);
+}
+
+void WindowsPlatform::beginFrame(const Frame& frame) {
+  sendDueParts(true);
+  planner_.frameBegins(frame);
+}
+
+void WindowsPlatform::sendDueParts(bool all) {
+  for (const PlannedPart& part : pacer_.takeDue(monotonicMs(), all)) render(part);
+}
+
+bool WindowsPlatform::changesAnything(const PlannedPart& part) const {
+  using Kind = PlannedPart::Kind;
+  switch (part.kind) {
+    case Kind::ClearField: return console_.fieldShowsText(part.row, part.from, part.to);
+    case Kind::Lines: return !pending_.empty();
+    case Kind::List: return console_.differs(screen_, part.from, part.to);
+    case Kind::Entry:
+    case Kind::Rest: return true;
+  }
+  return true;
+}
+
+void WindowsPlatform::render(const PlannedPart& part) {
+  using Kind = PlannedPart::Kind;
+  switch (part.kind) {
+    case Kind::ClearField:
+      console_.emptyField(screen_, part.row, part.from, part.to);
+      if (screen_.hardwareCursor().row == part.row)
+        console_.placeCursor(screen_.hardwareCursor(), screen_.cursorVisible());
+      return;
+    case Kind::Entry: {
+      // Console text held from before the entry (a header) leaves first;
+      // held text within the entry's field leaves as the entry.
+      const auto inField = [&part](const PendingWrite& w) {
+        return w.from.row == part.row && w.from.column >= part.from && w.from.column <= part.to;
+      };
+      const auto first = std::find_if(pending_.begin(), pending_.end(), inField);
+      for (auto w = pending_.begin(); w != first; ++w) console_.writeAt(w->from, w->text, w->attribute);
+      pending_.erase(pending_.begin(), first);
+      std::erase_if(pending_, inField);
+      console_.writeCells(screen_, part.row, part.from, part.to);
+      console_.placeCursor(part.cursor, screen_.cursorVisible());
+      return;
+    }
+    case Kind::Lines:
+      writePending();
+      console_.placeCursor(screen_.hardwareCursor(), screen_.cursorVisible());
+      return;
+    case Kind::List:
+      // The rows as they now read, rewritten where they differ: a reader
+      // that compares the buffer's text finds the same change as after a
+      // scroll, and nothing is left to the console's own idea of one.
+      console_.drawChanges(screen_, part.from, part.to);
+      console_.placeCursor(screen_.hardwareCursor(), screen_.cursorVisible());
+      return;
+    case Kind::Rest:
+      writePending();
+      console_.drawChanges(screen_);
+      console_.placeCursor(screen_.hardwareCursor(), screen_.cursorVisible());
+      return;
+  }
+}
+
+void WindowsPlatform::queuePacedFrame() {
+  std::vector<PlannedPart> parts;
+  int gap = 0;
+  for (PlannedPart& planned : planner_.plan(screen_)) {
+    // A part that changes nothing waits for nothing; its gap goes on to
+    // the next.
+    if (!changesAnything(planned)) {
+      gap += planned.gapMs;
+      continue;
+    }
+    planned.gapMs = parts.empty() ? 0 : gap + planned.gapMs;
+    gap = 0;
+    parts.push_back(planned);
+  }
+  pacer_.start(std::move(parts), monotonicMs());
+}
+
+void WindowsPlatform::sendPacedFrame() {
+  if (pacer_.empty()) queuePacedFrame();
+  for (sendDueParts(false); !pacer_.empty(); sendDueParts(false)) {
+    const long ms = pacer_.msUntilNext(monotonicMs());
+    WaitForSingleObject(console_.input(), static_cast<DWORD>(std::max(0l, ms)));
+    takeInput(false);
+    if (!keys_.empty()) return;
+  }
 }
 
 void WindowsPlatform::reportFailure(std::string_view report) {
@@ -181,6 +278,7 @@ bool WindowsPlatform::takeInput(bool forProgram) {
 bool WindowsPlatform::inputReady() { return takeInput(true); }
 
 std::string WindowsPlatform::readKey() {
+  sendPacedFrame();
   present();
   takeInput(false);
   return keys_.take();
@@ -189,6 +287,8 @@ std::string WindowsPlatform::readKey() {
 void WindowsPlatform::waitOn(double seconds) {
   const double now = monotonicSeconds();
   double until = seconds < 0 ? -1 : now + seconds;
+  if (const long part = pacer_.msUntilNext(monotonicMs()); part >= 0)
+    until = until < 0 ? now + part / 1000.0 : std::min(until, now + part / 1000.0);
   if (const std::optional<double> look = joystick_.nextLook(now))
     until = until < 0 ? *look : std::min(until, *look);
   const DWORD timeout =
@@ -196,9 +296,11 @@ void WindowsPlatform::waitOn(double seconds) {
   WaitForSingleObject(console_.input(), timeout);
   takeInput(false);
   joystick_.pump(monotonicSeconds());
+  sendDueParts(false);
 }
 
 void WindowsPlatform::waitForInput() {
+  sendPacedFrame();
   present();
   takeInput(false);
   if (!keys_.empty()) return;
@@ -242,8 +344,11 @@ float WindowsPlatform::clock() {
   return static_cast<float>(hundredths / 100.0);
 }
 
+// The pause is where a redraw's frame leaves: its first part at once, the
+// others as their gaps run out.
 void WindowsPlatform::pauseFor(double seconds) {
-  present();
+  if (pacer_.empty()) queuePacedFrame();
+  sendDueParts(false);
   waitOn(std::max(0.0, seconds));
 }
 

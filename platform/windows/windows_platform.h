@@ -3,11 +3,15 @@
 // A through winmm, the local time of day, our own command interpreter and
 // the files of the current directory.
 //
-// Screen-path changes and console-path writes gather in the model and go
-// out when the program next reads a key, waits, or runs a command: first
-// the console writes in their order, as real output at the cursor (what a
-// screen reader follows), then the cells that still differ; a console
-// write that scrolls the screen goes out before the write returns. Waits
+// Screen-path changes and console-path writes gather in the model. A
+// redraw's frame leaves in the pacing pause that follows it, in the parts
+// and with the gaps the frame plan gives (frame_plan.h): console text as
+// real output at the cursor (WriteConsoleW, what a screen reader follows),
+// the list moved by the console's own scroll, every other change as the
+// runs of cells that differ (WriteConsoleOutputW). Whatever is left goes
+// out whole when the program next reads a key, waits, or runs a command;
+// a console write that scrolls the screen goes out before the write
+// returns. Waits
 // block on the console's input handle (and, while a joystick answers, wake
 // at its ticks), never spin. Keys wait in a keyboard buffer of 16, as on a
 // PC; each pass takes a bounded number of records, so a paste of any size
@@ -22,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_pacer.h"
+#include "platform/frame_plan.h"
 #include "platform/key_buffer.h"
 #include "platform/platform.h"
 #include "platform/windows/windows_console.h"
@@ -49,8 +55,7 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
 
   // --- Platform ---------------------------------------------------------------
   Screen& screen() override { return screen_; }
-  // The console draws each frame whole when it next presents.
-  void beginFrame(const Frame&) override {}
+  void beginFrame(const Frame& frame) override;
   void openConsole() override {}
   void closeConsole() override {}
   std::string readKey() override;
@@ -80,6 +85,17 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
   void* stopEvent() override { return stop_.get(); }
 
   void present();
+  // The plan's parts that are due (all of them when `all`), rendered.
+  void sendDueParts(bool all);
+  void render(const PlannedPart& part);
+  // False for a part that would change nothing, which waits for no gap.
+  bool changesAnything(const PlannedPart& part) const;
+  // The pause has begun: plan what waits and start pacing it.
+  void queuePacedFrame();
+  // Before keys are read, the frame leaves paced as in the pause; a key
+  // that comes meanwhile sends the rest at once.
+  void sendPacedFrame();
+  void writePending();
   // Takes waiting key records into the keyboard buffer, a bounded number
   // per call; with `forProgram`, Ctrl-C is taken as a stop and returned.
   bool takeInput(bool forProgram);
@@ -102,6 +118,8 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
   windows::Handle stop_;
   WindowsInterpreter interpreter_;
   std::vector<PendingWrite> pending_;
+  FramePlanner planner_;
+  FramePacer pacer_;
   std::string keptReport_;
   bool restored_ = false;
 };
