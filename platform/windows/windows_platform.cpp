@@ -221,11 +221,29 @@ void WindowsPlatform::queuePacedFrame() {
 void WindowsPlatform::sendPacedFrame() {
   if (pacer_.empty()) queuePacedFrame();
   for (sendDueParts(false); !pacer_.empty(); sendDueParts(false)) {
-    const long ms = pacer_.msUntilNext(monotonicMs());
-    WaitForSingleObject(console_.input(), static_cast<DWORD>(std::max(0l, ms)));
-    takeInput(false);
-    if (!keys_.empty()) return;
+    if (!keys_.empty() || keyWaiting()) return;
+    waitForPart(pacer_.msUntilNext(monotonicMs()));
   }
+}
+
+void WindowsPlatform::waitForPart(long ms) {
+  const DWORD timeout = static_cast<DWORD>(std::max(0l, ms));
+  DWORD waiting = 0;
+  // Records that are no keys (a focus change) would keep the input handle
+  // signalled: with any waiting, the gap is slept out.
+  if (GetNumberOfConsoleInputEvents(console_.input(), &waiting) && waiting == 0)
+    WaitForSingleObject(console_.input(), timeout);
+  else
+    Sleep(timeout);
+}
+
+bool WindowsPlatform::keyWaiting() const {
+  INPUT_RECORD records[64];
+  DWORD n = 0;
+  if (!PeekConsoleInputW(console_.input(), records, 64, &n)) return false;
+  return std::any_of(records, records + n, [](const INPUT_RECORD& r) {
+    return r.EventType == KEY_EVENT && r.Event.KeyEvent.bKeyDown;
+  });
 }
 
 void WindowsPlatform::reportFailure(std::string_view report) {
@@ -345,11 +363,21 @@ float WindowsPlatform::clock() {
 }
 
 // The pause is where a redraw's frame leaves: its first part at once, the
-// others as their gaps run out.
+// others as their gaps run out. Nothing is taken from the console's input
+// meanwhile, so a program that reads it (a reader of key records, a test)
+// can tell from its own records being taken that the frame is all out.
+// With a trap on, the joystick is looked at on its ticks.
 void WindowsPlatform::pauseFor(double seconds) {
   if (pacer_.empty()) queuePacedFrame();
   sendDueParts(false);
-  waitOn(std::max(0.0, seconds));
+  const double now = monotonicSeconds();
+  double until = now + std::max(0.0, seconds);
+  if (const long part = pacer_.msUntilNext(monotonicMs()); part >= 0)
+    until = std::min(until, now + part / 1000.0);
+  if (const std::optional<double> look = joystick_.nextLook(now)) until = std::min(until, *look);
+  Sleep(static_cast<DWORD>(std::ceil(std::max(0.0, until - now) * 1000)));
+  joystick_.pump(monotonicSeconds());
+  sendDueParts(false);
 }
 
 // --- command interpreter --------------------------------------------------------

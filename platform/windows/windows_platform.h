@@ -7,11 +7,12 @@
 // redraw's frame leaves in the pacing pause that follows it, in the parts
 // and with the gaps the frame plan gives (frame_plan.h): console text as
 // real output at the cursor (WriteConsoleW, what a screen reader follows),
-// the list moved by the console's own scroll, every other change as the
-// runs of cells that differ (WriteConsoleOutputW). Whatever is left goes
-// out whole when the program next reads a key, waits, or runs a command;
-// a console write that scrolls the screen goes out before the write
-// returns. Waits
+// every other change, the list's rows too, as the runs of cells that
+// differ (WriteConsoleOutputW; the console's own scroll left a wrong
+// picture under wine). Whatever is left goes out whole when the program
+// next reads a key, waits, or runs a command; a console write that
+// scrolls the screen goes out before the write returns. Input is taken
+// only once a frame is all out, never while its parts are paced. Waits
 // block on the console's input handle (and, while a joystick answers, wake
 // at its ticks), never spin. Keys wait in a keyboard buffer of 16, as on a
 // PC; each pass takes a bounded number of records, so a paste of any size
@@ -95,6 +96,10 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
   // Before keys are read, the frame leaves paced as in the pause; a key
   // that comes meanwhile sends the rest at once.
   void sendPacedFrame();
+  // Until the next part is due or a record arrives; nothing is taken.
+  void waitForPart(long ms);
+  // A key is pressed in the console's input, which keeps it.
+  bool keyWaiting() const;
   void writePending();
   // Takes waiting key records into the keyboard buffer, a bounded number
   // per call; with `forProgram`, Ctrl-C is taken as a stop and returned.

@@ -71,11 +71,12 @@ std::string fullRow(std::string_view text) {
 }
 
 ::testing::AssertionResult waitsWith(ConsoleProgram& p, const ConsoleProgram::Predicate& what) {
-  if (!p.waitFor(what)) return ::testing::AssertionFailure() << "not shown\n" << p.picture().dump();
-  if (!p.waitUntilReading())
-    return ::testing::AssertionFailure() << "it does not read its keys\n" << p.picture().dump();
-  if (!what(p.picture()))
-    return ::testing::AssertionFailure() << "it went on\n" << p.picture().dump();
+  // The picture from before the last key may hold already: only a settled
+  // one counts.
+  if (!p.waitUntilSettled())
+    return ::testing::AssertionFailure() << "it does not settle\n" << p.picture().dump();
+  if (!what(p.picture()) && !(p.waitFor(what) && p.waitUntilSettled() && what(p.picture())))
+    return ::testing::AssertionFailure() << "not shown\n" << p.picture().dump();
   return ::testing::AssertionSuccess();
 }
 

@@ -427,10 +427,19 @@ bool ConsoleProgram::waitUntilReading(Clock::duration deadline) {
 
 bool ConsoleProgram::waitUntilSettled(Clock::duration quiet, Clock::duration deadline) {
   const auto end = Clock::now() + deadline;
+  // The records sent so far are taken first: a probe taken in the same
+  // read as a key would be gone before that key is acted on.
+  while (impl_->pending() != 0) {
+    if (!running() || Clock::now() > end) return false;
+    std::this_thread::sleep_for(kPoll);
+  }
   while (Clock::now() < end) {
+    // The program takes a probe only once the frame it draws is all out;
+    // the picture then stays through `quiet`, in which a key still waiting
+    // in the program would have been acted on.
     if (!waitUntilReading(end - Clock::now())) return false;
     const Picture seen = picture();
-    auto still = Clock::now() + quiet;
+    const auto still = Clock::now() + quiet;
     bool changed = false;
     while (!changed && Clock::now() < still) {
       std::this_thread::sleep_for(kPoll);

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/frame_times.h"
 #include "tests/e2e_windows/console_keys.h"
 
 namespace soundmenu::e2e_windows {
@@ -36,6 +37,9 @@ using Clock = std::chrono::steady_clock;
 
 // Long enough for wine on a busy two-core machine.
 inline constexpr std::chrono::milliseconds kDefaultDeadline{30000};
+// A picture still for this long, with the program reading, is settled: two
+// pacing pauses, time for a key still waiting in the program to show.
+inline constexpr std::chrono::milliseconds kSettledQuiet{2 * kPacingPauseMs};
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
@@ -111,9 +115,11 @@ class ConsoleProgram {
   // ignore) sent now is gone. A key wait that empties the input buffer
   // first takes it too, so keys sent afterwards reach the wait.
   bool waitUntilReading(Clock::duration deadline = kDefaultDeadline);
-  // The program reads its input, and the picture stayed the same through
-  // `quiet` and that read: the frame is drawn and the pacing pause is over.
-  bool waitUntilSettled(Clock::duration quiet = std::chrono::milliseconds(700),
+  // Every record sent so far is taken, then the program reads its input
+  // again (which it does only with its frame all out), and the picture
+  // stays the same through `quiet` and one more read: the keys sent are
+  // acted on and their frames drawn.
+  bool waitUntilSettled(Clock::duration quiet = kSettledQuiet,
                         Clock::duration deadline = kDefaultDeadline);
   // Waits for the program (and the prompt, which ends with its code) to end.
   bool waitForExit(Clock::duration deadline = kDefaultDeadline);

@@ -1,0 +1,110 @@
+// How a move reaches the console's screen buffer, watched as it happens:
+// the entry's field emptied, then the entry, and only then the list below
+// it, so that a reader that follows the buffer finds the entry first. The
+// buffer is read as fast as the harness can while each frame leaves; a
+// state missed between two readings is no fault, one out of order is.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e_windows/menu_picture.h"
+#include "tests/e2e_windows/pseudo_console.h"
+#include "tests/e2e_windows/sandbox.h"
+
+namespace soundmenu::e2e_windows {
+namespace {
+
+constexpr int kFirstListRow = 3;
+constexpr int kLastListRow = 24;
+
+// How far a reading has got from the picture before the key to the one after.
+enum class Stage { Before, FieldEmptied, EntryShown, ListMoving, After, OutOfOrder };
+
+const char* name(Stage s) {
+  switch (s) {
+    case Stage::Before: return "before";
+    case Stage::FieldEmptied: return "field emptied";
+    case Stage::EntryShown: return "entry shown";
+    case Stage::ListMoving: return "list moving";
+    case Stage::After: return "after";
+    case Stage::OutOfOrder: return "out of order";
+  }
+  return "?";
+}
+
+Stage stageOf(const Picture& s, const Picture& before, const Picture& after) {
+  bool listOld = true, listNew = true;
+  for (int row = kFirstListRow; row <= kLastListRow; ++row) {
+    const std::string text = s.rowText(row);
+    const bool old = text == before.rowText(row), now = text == after.rowText(row);
+    if (!old && !now) return Stage::OutOfOrder;
+    listOld = listOld && old;
+    listNew = listNew && now;
+  }
+  const std::string row2 = s.rowText(2);
+  const bool entryShown = row2 == after.rowText(2);
+  if (listOld && row2 == before.rowText(2)) return Stage::Before;
+  if (listOld && s.text(2, 8, 30) == std::string(30, ' ')) return Stage::FieldEmptied;
+  if (!entryShown) return Stage::OutOfOrder;
+  if (listOld) return Stage::EntryShown;
+  return listNew ? Stage::After : Stage::ListMoving;
+}
+
+struct Move {
+  const char* what;
+  Key key;
+  std::string_view entry;
+  Mark mark;
+};
+
+TEST(Frames, TheEntryLeavesBeforeTheListMoves) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  box.addFiles({"alpha.wav", "amber.wav", "apple.wav", "banjo.wav", "bell.wav", "cello.wav",
+                "drum.wav", "echo.wav", "fife.wav", "flute.wav", "gong.wav", "harp.wav",
+                "horn.wav", "kazoo.wav", "lute.wav", "lyre.wav", "mbira.wav", "oboe.wav",
+                "organ.wav", "piano.wav", "rebec.wav", "sitar.wav", "tabla.wav", "tuba.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  ConsoleProgram p(box.program());
+  ASSERT_TRUE(settlesOn(p, kExit));
+
+  const Move moves[] = {
+      {"PgDn", keys::kPageDown, "piano", Mark::Announced},
+      {"Down", keys::kDown, "rebec", Mark::Quiet},
+      {"Home", keys::kHome, kExit, Mark::Announced},
+      {"h", keyFor('h'), "harp", Mark::Announced},
+      {"Up", keys::kUp, "gong", Mark::Quiet},
+      {"End", keys::kEnd, "tuba", Mark::Announced},
+  };
+  bool entrySeenAlone = false;
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    const Picture before = p.picture();
+    p.press(m.key);
+    std::vector<Picture> seen{before};
+    const auto shown = [&m](const Picture& s) { return showsEntry(s, m.entry, m.mark); };
+    const auto end = Clock::now() + kDefaultDeadline;
+    while (!shown(seen.back()) && Clock::now() < end) {
+      if (Picture now = p.picture(); now != seen.back()) seen.push_back(std::move(now));
+    }
+    ASSERT_TRUE(settlesOn(p, m.entry, m.mark));
+    const Picture after = p.picture();
+    Stage last = Stage::Before;
+    for (const Picture& s : seen) {
+      const Stage stage = stageOf(s, before, after);
+      ASSERT_NE(stage, Stage::OutOfOrder) << s.dump() << "before:\n" << before.dump();
+      ASSERT_GE(stage, last) << name(stage) << " after " << name(last) << "\n" << s.dump();
+      last = stage;
+      entrySeenAlone = entrySeenAlone || stage == Stage::EntryShown;
+    }
+  }
+  // Each frame holds the entry alone for a gap; over six of them at least
+  // one reading falls into one, unless the frame leaves whole.
+  EXPECT_TRUE(entrySeenAlone) << "no reading showed the entry before the list";
+  ASSERT_TRUE(exitsFromTheTop(p));
+}
+
+}  // namespace
+}  // namespace soundmenu::e2e_windows
