@@ -2,59 +2,41 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "tests/harness/proc_files.h"
 
 namespace soundmenu::bench {
 
 namespace {
 
-std::string procPath(pid_t pid, const char* file) {
-  return "/proc/" + std::to_string(pid) + "/" + file;
-}
-
-// A "Name:   value" line of /proc/PID/status, as its leading number.
-long statusField(const std::string& status, const std::string& name) {
-  const auto at = status.find("\n" + name + ":");
-  if (at == std::string::npos) return -1;
-  return std::stol(status.substr(at + name.size() + 2));
-}
-
-// Fields 14 and 15 (utime, stime) of /proc/PID/stat. The command name,
-// field 2, may hold blanks, so counting starts after its closing bracket.
+// Fields 14 and 15 (utime, stime) of /proc/PID/stat.
 double statProcessorSeconds(pid_t pid) {
-  std::ifstream in(procPath(pid, "stat"));
-  std::string stat((std::istreambuf_iterator<char>(in)), {});
-  const auto close = stat.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(stat.substr(close + 2));  // from field 3 on
-  std::string skip;
-  for (int field = 3; field < 14; ++field) fields >> skip;
-  long utime = 0, stime = 0;
-  if (!(fields >> utime >> stime)) return -1;
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  const std::vector<std::string> fields = harness::statFields(pid);  // from field 3 on
+  if (fields.size() < 13) return -1;
+  const long ticks = std::atol(fields[11].c_str()) + std::atol(fields[12].c_str());
+  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The first number of /proc/PID/schedstat: time on a processor, in ns.
 double schedstatRunSeconds(pid_t pid) {
-  std::ifstream in(procPath(pid, "schedstat"));
-  long long ns = -1;
-  if (!(in >> ns)) return -1;
-  return static_cast<double>(ns) / 1e9;
+  const std::string schedstat = harness::procFile(pid, "schedstat");
+  if (schedstat.empty()) return -1;
+  return static_cast<double>(std::atoll(schedstat.c_str())) / 1e9;
 }
 
 }  // namespace
 
 ProcessReading readProcess(pid_t pid) {
   ProcessReading r;
-  std::ifstream in(procPath(pid, "status"));
-  std::string status = "\n";  // so that every field follows a line end
-  status.append(std::istreambuf_iterator<char>(in), {});
-  r.peakResidentKb = statusField(status, "VmHWM");
-  r.residentKb = statusField(status, "VmRSS");
-  r.anonymousKb = statusField(status, "RssAnon");
-  r.fileKb = statusField(status, "RssFile");
-  r.wakeups = statusField(status, "voluntary_ctxt_switches");
+  const std::string status = harness::procFile(pid, "status");  // one snapshot
+  r.peakResidentKb = harness::fieldOf(status, "VmHWM");
+  r.residentKb = harness::fieldOf(status, "VmRSS");
+  r.anonymousKb = harness::fieldOf(status, "RssAnon");
+  r.fileKb = harness::fieldOf(status, "RssFile");
+  r.wakeups = harness::fieldOf(status, "voluntary_ctxt_switches");
   r.processorSeconds = statProcessorSeconds(pid);
   r.runSeconds = schedstatRunSeconds(pid);
   return r;

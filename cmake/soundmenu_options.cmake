@@ -1,11 +1,6 @@
 # One place that applies the project's build options to a target.
 function(soundmenu_set_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -ffunction-sections -fdata-sections)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    # GCC 12 at -O3 reports std::string's own copies as overlapping
-    # (a false -Wrestrict); it stays a warning there, not an error.
-    target_compile_options(${target} PRIVATE -Wno-error=restrict)
-  endif()
   if(SOUNDMENU_SANITIZERS)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)

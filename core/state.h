@@ -14,6 +14,12 @@
 
 namespace soundmenu {
 
+// The control entries by number, and the first file's.
+inline constexpr int kExitEntry = 1;
+inline constexpr int kPlayEntry = 2;
+inline constexpr int kReplayEntry = 3;
+inline constexpr int kFirstFileEntry = 4;
+
 inline constexpr int kMaxEntries = 4464;
 inline constexpr int kBlankEntries = 23;
 

@@ -59,14 +59,18 @@ NamesRead readNames(ReadStream& stream, State& s) {
 
 // "4,438": the figure as the README and the manual write it.
 std::string withThousands(long n) {
-  std::string digits = std::to_string(n);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<std::size_t>(at), ",");
-  return digits;
+  const std::string digits = std::to_string(n);
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
 }
 
 void sayLeftOut(Screen& screen, long leftOut) {
-  const long taken = kLastCountBeforeLimit + 1 - 3;
+  const long taken = kLastCountBeforeLimit + 1 - kReplayEntry;
   writeNotice(screen, "soundmenu: " + withThousands(leftOut) + " sound file" +
                           (leftOut == 1 ? "" : "s") + " left out: the menu takes " +
                           withThousands(taken));
@@ -75,8 +79,8 @@ void sayLeftOut(Screen& screen, long leftOut) {
 // By entry number: true for the entries whose lower-case name another
 // entry shares; empty when none does.
 std::vector<bool> findCaseTwins(const State& s) {
-  std::vector<int> byName(static_cast<std::size_t>(s.entryCount - 3));
-  for (std::size_t k = 0; k < byName.size(); ++k) byName[k] = static_cast<int>(k) + 4;
+  std::vector<int> byName(static_cast<std::size_t>(s.entryCount - kReplayEntry));
+  for (std::size_t k = 0; k < byName.size(); ++k) byName[k] = static_cast<int>(k) + kFirstFileEntry;
   std::stable_sort(byName.begin(), byName.end(),
                    [&s](int a, int b) { return s.entry(a) < s.entry(b); });
   std::vector<bool> twin;
@@ -97,7 +101,7 @@ void keepCaseTwins(Platform& p, State& s) {
   const std::vector<bool> twin = findCaseTwins(s);
   if (twin.empty()) return;
   const std::unique_ptr<ReadStream> stream = p.openRead(kFileListName);
-  int number = 3;
+  int number = kFirstFileEntry - 1;
   readSoundNames(*stream, [&](const std::string& line) {
     if (++number > s.entryCount) return false;
     if (twin[static_cast<std::size_t>(number)]) s.caseTwinNames.emplace(number, line);
@@ -132,7 +136,7 @@ Step loadMenuList(Context& ctx) {
   State& s = ctx.state;
   s.menu = MenuList{"Exit    .zok", "Play    .zok", "Replay  .zok"};
   s.menu.reserve(kMaxEntries);
-  s.entryCount = 3;
+  s.entryCount = kReplayEntry;
   s.caseTwinNames.clear();
   NamesRead read;
   {
@@ -146,10 +150,10 @@ Step loadMenuList(Context& ctx) {
   if (read.leftOut > 0 && s.cursorEntryAfterLoad.empty())
     sayLeftOut(ctx.screen(), read.leftOut);
   s.menu.add(kBlankEntry, kBlankEntries);
-  s.cursor = 1;
-  s.lastSelected = 1;
+  s.cursor = kExitEntry;
+  s.lastSelected = kExitEntry;
   if (!s.cursorEntryAfterLoad.empty()) {
-    for (int i = 4; i <= s.entryCount; ++i) {
+    for (int i = kFirstFileEntry; i <= s.entryCount; ++i) {
       if (s.entry(i) != s.cursorEntryAfterLoad) continue;
       s.cursor = s.lastSelected = i;
       break;

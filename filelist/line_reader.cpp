@@ -4,9 +4,8 @@ namespace soundmenu {
 
 namespace {
 
-constexpr char kCtrlZ = 26;
-
-bool needsALook(char c) { return c == '\r' || c == '\n' || c == '\0' || c == kCtrlZ; }
+// The data ends before any Ctrl-Z: none is among the bytes looked at.
+bool needsALook(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
 // True when the line so far ends in a LF that follows no CR: a CR right
 // after it belongs to the line.
@@ -17,24 +16,6 @@ bool endsInLoneLineFeed(const std::string& line) {
 
 }  // namespace
 
-int TextLineReader::peek() {
-  if (ended_) return -1;
-  if (pos_ == size_) {
-    size_ = stream_.read(buffer_.data(), buffer_.size());
-    pos_ = 0;
-    if (size_ == 0) {
-      ended_ = true;
-      return -1;
-    }
-  }
-  const char c = buffer_[pos_];
-  if (c == kCtrlZ) {
-    ended_ = true;
-    return -1;
-  }
-  return static_cast<unsigned char>(c);
-}
-
 bool TextLineReader::endsLine(int c, const std::string& line) const {
   if (c == '\n') return lineEnds_ == LineEnds::CarriageReturnOrLineFeed;
   return c == '\r' && !endsInLoneLineFeed(line);
@@ -44,10 +25,11 @@ bool TextLineReader::endsLine(int c, const std::string& line) const {
 bool TextLineReader::atEnd() { return peek() < 0; }
 
 void TextLineReader::appendPlainRun(std::string& line) {
-  std::size_t end = pos_;
-  while (end < size_ && !needsALook(buffer_[end])) ++end;
-  line.append(buffer_.data() + pos_, end - pos_);
-  pos_ = end;
+  const std::string_view waiting = data_.waiting();
+  std::size_t end = 0;
+  while (end < waiting.size() && !needsALook(waiting[end])) ++end;
+  line.append(waiting.substr(0, end));
+  data_.take(end);
 }
 
 std::string TextLineReader::readLine() {

@@ -7,11 +7,11 @@
 // data also ends the last line. Lines may be of any length.
 #pragma once
 
-#include <array>
 #include <string>
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/text_data.h"
 
 namespace soundmenu {
 
@@ -25,7 +25,7 @@ class TextLineReader {
   // `name` names the file in the failure of a read past its end.
   explicit TextLineReader(ReadStream& stream, std::string name = "the file",
                           LineEnds lineEnds = LineEnds::CarriageReturn)
-      : stream_(stream), name_(std::move(name)), lineEnds_(lineEnds) {}
+      : data_(stream), name_(std::move(name)), lineEnds_(lineEnds) {}
 
   // The next line, without its line end. Throws OperationFailed when no
   // data is left.
@@ -36,22 +36,17 @@ class TextLineReader {
   bool atEnd();
 
  private:
-  // The next byte without taking it; -1 at the end of the data.
-  int peek();
-  void take() { ++pos_; }
+  int peek() { return data_.peek(); }
+  void take() { data_.take(); }
   // Appends the buffered bytes up to the next one that needs a look of its
-  // own (a line end, NUL, Ctrl-Z), so that plain text goes in whole runs.
+  // own (a line end, NUL), so that plain text goes in whole runs.
   void appendPlainRun(std::string& line);
 
   bool endsLine(int c, const std::string& line) const;
 
-  ReadStream& stream_;
+  TextData data_;
   std::string name_;
   LineEnds lineEnds_;
-  std::array<char, 8192> buffer_{};
-  std::size_t pos_ = 0;
-  std::size_t size_ = 0;
-  bool ended_ = false;
 };
 
 }  // namespace soundmenu

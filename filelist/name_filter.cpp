@@ -4,6 +4,7 @@
 #include <array>
 
 #include "text/ascii.h"
+#include "text/control.h"
 #include "text/utf8.h"
 
 namespace soundmenu {
@@ -26,12 +27,14 @@ bool isExcluded(std::string_view extension) {
                    lower) != kExcludedExtensions.end();
 }
 
-// A control character would break the row it is shown on, and a double
-// quote the quoted name in a play list line.
+// A control character of one byte (C0, DEL: line ends and Ctrl-Z among
+// them) would reach the play list line that names the file raw, and a
+// double quote would end the quoted name there. (A C1 control takes two
+// bytes; the screen shows it as any other control.)
 bool isSafeToShowAndQuote(std::string_view line) {
   return std::none_of(line.begin(), line.end(), [](char c) {
     const auto code = static_cast<unsigned char>(c);
-    return code < 32 || code == 127 || c == '"';
+    return (code < 0x80 && isControlCharacter(code)) || c == '"';
   });
 }
 

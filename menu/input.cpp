@@ -52,7 +52,7 @@ std::optional<Step> actOn(Context& ctx, const Readings& r) {
   if (s.buttonEvent == ButtonEvent::Button1) return Step::Select;
   if (s.buttonEvent == ButtonEvent::Button2) {
     // Unlike go to top, the type-ahead count is kept.
-    s.cursor = 1;
+    s.cursor = kExitEntry;
     return Step::Redraw;
   }
   // The horizontal tests come first, so a diagonal acts as its horizontal part.

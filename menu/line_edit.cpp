@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "text/control.h"
+
 namespace soundmenu {
 
 namespace {
@@ -12,11 +14,6 @@ constexpr char32_t kEscape = 27;
 
 bool isExtendedKey(std::string_view key) {
   return !key.empty() && key.front() == '\0';
-}
-
-// C0 and C1 controls and DEL: never echoed raw to a terminal.
-bool isControl(char32_t ch) {
-  return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
 }
 
 }  // namespace
@@ -38,7 +35,7 @@ void LineEditor::takeCharacter(char32_t ch, std::string_view bytes) {
     case kBackspace: eraseLast(); break;
     case kEscape: eraseAll(); break;
     default:
-      if (!isControl(ch)) type(bytes);
+      if (!isControlCharacter(ch)) type(bytes);
   }
 }
 

@@ -17,7 +17,6 @@ namespace soundmenu {
 
 namespace {
 
-constexpr int kFirstFileEntry = 4;
 constexpr int kPageSize = 22;
 constexpr char32_t kLowestGroupCode = 32;
 constexpr char32_t kHighestGroupCode = 128;
@@ -98,19 +97,19 @@ char32_t groupStartCode(State& s) {
 
 Step lineUp(Context& ctx) {
   State& s = ctx.state;
-  s.cursor = s.cursor - 1 < 1 ? 1 : s.cursor - 1;
+  s.cursor = s.cursor - 1 < kExitEntry ? kExitEntry : s.cursor - 1;
   return Step::Redraw;
 }
 
 Step lineDown(Context& ctx) {
   State& s = ctx.state;
-  s.cursor = s.cursor + 1 > s.entryCount ? 1 : s.cursor + 1;
+  s.cursor = s.cursor + 1 > s.entryCount ? kExitEntry : s.cursor + 1;
   return Step::Redraw;
 }
 
 Step pageUp(Context& ctx) {
   State& s = ctx.state;
-  s.cursor = s.cursor - kPageSize < 1 ? 1 : s.cursor - kPageSize;
+  s.cursor = s.cursor - kPageSize < kExitEntry ? kExitEntry : s.cursor - kPageSize;
   return Step::Redraw;
 }
 
@@ -145,7 +144,7 @@ Step groupForward(Context& ctx) {
 }
 
 Step goToTop(Context& ctx) {
-  ctx.state.cursor = 1;
+  ctx.state.cursor = kExitEntry;
   ctx.state.typeAheadCount = 0;
   return Step::Redraw;
 }

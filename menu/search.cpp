@@ -63,7 +63,7 @@ Step notFound(Context& ctx) {
   waitForKey(ctx);
   screen.placeCursor(kMessageRow, kMessageColumn);
   screen.writeScreen(std::string(kMessageErase, ' '));
-  ctx.state.cursor = 2;
+  ctx.state.cursor = kPlayEntry;
   return Step::Redraw;
 }
 
@@ -78,8 +78,8 @@ Step searchAction(Context& ctx) {
   const TypedLine typed = readLine(ctx);
   ctx.state.searchText = searchTextFrom(typed.characters);
   erasePromptAndAnswer(screen, typed);
-  // Entry 4, the first file name, is the first one examined.
-  ctx.state.cursor = 3;
+  // The first file is the first entry examined.
+  ctx.state.cursor = kFirstFileEntry - 1;
   return repeatSearch(ctx);
 }
 

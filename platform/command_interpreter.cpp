@@ -8,6 +8,7 @@
 
 #include "platform/command_parser.h"
 #include "platform/platform.h"
+#include "platform/text_data.h"
 #include "text/ascii.h"
 
 namespace soundmenu {
@@ -16,18 +17,11 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 constexpr int kMostChainedBatchFiles = 100;
-constexpr char kCtrlZ = 26;
-
-// The data of a text file up to its first Ctrl-Z.
-std::string_view textData(std::string_view data) {
-  return data.substr(0, data.find(kCtrlZ));
-}
-
 // Lines end at LF, with or without a CR before it; a last line without a
 // line end counts as a line. The views point into `data`.
 std::vector<std::string_view> textLines(std::string_view data) {
   std::vector<std::string_view> lines;
-  data = textData(data);
+  data = textDataOf(data);
   while (!data.empty()) {
     const std::size_t end = std::min(data.find('\n'), data.size());
     std::string_view line = data.substr(0, end);
@@ -55,7 +49,8 @@ bool endsWithBat(std::string_view word) {
 // A name that a line of the file list cannot hold: CR and LF end its line,
 // Ctrl-Z ends the data.
 bool breaksTextLines(std::string_view name) {
-  return name.find_first_of("\r\n\x1a") != std::string_view::npos;
+  return name.find_first_of("\r\n") != std::string_view::npos ||
+         name.find(kCtrlZ) != std::string_view::npos;
 }
 
 // A file's data held in memory, handed out piece by piece.
@@ -79,29 +74,22 @@ class StringStream : public ReadStream {
 // it; the line is then marked too long.
 class BatchLines {
  public:
-  explicit BatchLines(std::unique_ptr<ReadStream> in) : in_(std::move(in)) {}
+  explicit BatchLines(std::unique_ptr<ReadStream> in) : in_(std::move(in)), data_(*in_) {}
 
   // False at the end of the data.
   bool next(std::string& line, bool& tooLong) {
     line.clear();
     std::size_t length = 0;  // of the whole line, its line end left out
     char last = 0;
-    bool any = false, lineEnded = false;
-    while (!lineEnded && !ended_ && (pos_ < size_ || fill())) {
-      const std::string_view rest(buffer_ + pos_, size_ - pos_);
-      const std::size_t end = std::min(rest.find_first_of("\n\x1a"), rest.size());
+    bool any = false;
+    for (std::string_view rest = data_.waiting(); !rest.empty(); rest = data_.waiting()) {
+      const std::size_t end = std::min(rest.find('\n'), rest.size());
       keep(line, rest.substr(0, end));
       length += end;
       if (end > 0) last = rest[end - 1];
-      any = any || end > 0;
-      if (end == rest.size()) {
-        pos_ = size_;
-      } else if (rest[end] == kCtrlZ) {
-        ended_ = true;  // the data ends there
-      } else {
-        pos_ += end + 1;
-        lineEnded = any = true;
-      }
+      any = true;
+      data_.take(std::min(end + 1, rest.size()));
+      if (end < rest.size()) break;  // the line ended
     }
     if (!any) return false;
     if (last == '\r') --length;  // CR LF ends a line as LF does
@@ -116,18 +104,8 @@ class BatchLines {
     line.append(piece.substr(0, room));
   }
 
-  bool fill() {
-    pos_ = 0;
-    size_ = in_->read(buffer_, sizeof buffer_);
-    if (size_ == 0) ended_ = true;
-    return size_ > 0;
-  }
-
   std::unique_ptr<ReadStream> in_;
-  char buffer_[8192];
-  std::size_t pos_ = 0;
-  std::size_t size_ = 0;
-  bool ended_ = false;
+  TextData data_;
 };
 
 struct Streams {
@@ -427,7 +405,7 @@ std::unique_ptr<ReadStream> InterpreterHost::openFile(std::string_view name) {
 
 void interpretCommandLine(InterpreterHost& host, std::string_view line) {
   if (line.size() > kMaxCommandLine)
-    throw OperationFailed("command line longer than 124 characters");
+    throw OperationFailed("command line longer than " + std::to_string(kMaxCommandLine) + " characters");
   Run(host).commandLine(line);
 }
 

@@ -113,8 +113,6 @@ class InterpreterHost {
   virtual bool stopRequested() = 0;
 };
 
-/// The longest command line the interpreter takes.
-inline constexpr std::size_t kMaxCommandLine = 124;
 /// The longest line of a batch file that runs. Longer than a command line,
 /// since a play list line names a file, and a name may take 255 bytes: this
 /// holds a player command of a command line's length and such a name. A

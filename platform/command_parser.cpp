@@ -57,7 +57,7 @@ std::string_view trimBlanks(std::string_view text) {
   return text;
 }
 
-bool namesNullDevice(std::string_view name) { return lowerAscii(name) == "nul"; }
+bool namesNullDevice(std::string_view name) { return sameIgnoringCase(name, "nul"); }
 
 ParsedCommand parseCommand(std::string_view line) {
   ParsedCommand cmd;

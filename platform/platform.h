@@ -51,6 +51,10 @@ class WriteStream {
   virtual void writeLine(std::string_view text) = 0;
 };
 
+/// The longest command line the interpreter takes, as DOS's command tail
+/// holds it; a player command longer than this could never run.
+inline constexpr std::size_t kMaxCommandLine = 124;
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -106,7 +110,8 @@ class Platform {
 
   // --- command interpreter --------------------------------------------------
   // Runs one command line and waits until it ends. Throws OperationFailed
-  // when the interpreter cannot run or the line is over 124 characters.
+  // when the interpreter cannot run or the line is longer than
+  // kMaxCommandLine.
   virtual void runCommandLine(std::string_view line) = 0;
   // True when a command line starting with the word `program` would find
   // the program to start (on PATH), so that a missing player can be named.

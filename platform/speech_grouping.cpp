@@ -1,5 +1,6 @@
 #include "platform/speech_grouping.h"
 
+#include "text/control.h"
 #include "text/utf8.h"
 
 namespace soundmenu {
@@ -9,13 +10,12 @@ namespace {
 bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
 
 // The text as the service must get it: valid UTF-8, control characters
-// (which the screen shows as replacements) as blanks, no blanks at either
-// end.
+// (which the screen shows as '?') as blanks, no blanks at either end.
 std::string speakable(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     const char32_t ch = decodeUtf8(text, i);
-    appendUtf8(out, ch < 32 || ch == 127 ? U' ' : ch);
+    appendUtf8(out, isControlCharacter(ch) ? U' ' : ch);
   }
   const std::size_t first = out.find_first_not_of(' ');
   if (first == std::string::npos) return {};

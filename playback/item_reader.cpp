@@ -1,13 +1,13 @@
 #include "playback/item_reader.h"
 
-#include <array>
 #include <string_view>
+
+#include "platform/text_data.h"
 
 namespace soundmenu {
 
 namespace {
 
-constexpr char kCtrlZ = 26;
 constexpr char kQuote = '"';
 // Of a stretch no more is kept than this, so that a huge file costs no
 // memory; the rest is read past. An item is only ever a command line.
@@ -17,43 +17,21 @@ void keep(std::string& stretch, int c) {
   if (stretch.size() < kKeptStretch) stretch += static_cast<char>(c);
 }
 
-// The file's bytes with NULs dropped, ending at the end or a Ctrl-Z.
+// The file's data with NULs dropped.
 class ItemData {
  public:
-  explicit ItemData(ReadStream& stream) : stream_(stream) {}
+  explicit ItemData(ReadStream& stream) : data_(stream) {}
 
   // The next byte without taking it; -1 at the end of the data.
   int peek() {
-    for (;;) {
-      if (ended_) return -1;
-      if (pos_ == size_ && !refill()) return -1;
-      const char c = buffer_[pos_];
-      if (c == '\0') {
-        ++pos_;
-        continue;
-      }
-      if (c == kCtrlZ) {
-        ended_ = true;
-        return -1;
-      }
-      return static_cast<unsigned char>(c);
-    }
+    int c = data_.peek();
+    for (; c == 0; c = data_.peek()) data_.take();
+    return c;
   }
-  void take() { ++pos_; }
+  void take() { data_.take(); }
 
  private:
-  bool refill() {
-    size_ = stream_.read(buffer_.data(), buffer_.size());
-    pos_ = 0;
-    ended_ = (size_ == 0);
-    return !ended_;
-  }
-
-  ReadStream& stream_;
-  std::array<char, 4096> buffer_{};
-  std::size_t pos_ = 0;
-  std::size_t size_ = 0;
-  bool ended_ = false;
+  TextData data_;
 };
 
 // From the opening double quote (kept) up to the next one or the end.

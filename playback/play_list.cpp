@@ -53,15 +53,15 @@ Step selectAction(Context& ctx) {
   s.lastSelected = s.cursor;
   s.typeAheadCount = 0;
   switch (s.cursor) {
-    case 1: return Step::Exit;
-    case 2: s.playMode = PlayMode::Play; return Step::PlayListRun;
-    case 3: s.playMode = PlayMode::Replay; return Step::PlayListRun;
+    case kExitEntry: return Step::Exit;
+    case kPlayEntry: s.playMode = PlayMode::Play; return Step::PlayListRun;
+    case kReplayEntry: s.playMode = PlayMode::Replay; return Step::PlayListRun;
     default: break;
   }
   // A blank entry below the last file names no file to play.
   if (s.cursor > s.entryCount) return Step::Redraw;
   appendPlayListLine(ctx, s.cursor);
-  s.cursor = 2;
+  s.cursor = kPlayEntry;
   return Step::Redraw;
 }
 
@@ -82,7 +82,7 @@ Step playListRun(Context& ctx) {
   if (!playListMayRun(ctx)) return playListRefused(ctx);
   ctx.screen().clear();
   ctx.platform.runCommandLine(kBatchName);
-  s.cursor = 1;
+  s.cursor = kExitEntry;
   calibrateJoystick(ctx);
   s.buttonEvent = ButtonEvent::None;
   s.armTrapsAtHandOver = true;

@@ -7,13 +7,13 @@
 #include <span>
 #include <string>
 
-#include "platform/bottom_line.h"
 #include "platform/command_interpreter.h"
 #include "platform/command_parser.h"
 #include "platform/platform.h"
 #include "playback/item_reader.h"
 #include "playback/key_wait.h"
 #include "playback/playback.h"
+#include "screen/notice.h"
 
 namespace soundmenu {
 
@@ -114,9 +114,10 @@ void readPlayerChoice(Context& ctx) {
   // A player command longer than a command line could never run: the
   // set-up runs instead, with a line on the bottom row that says why.
   if (ctx.state.playerCommand.size() > kMaxCommandLine) {
+    const std::string limit = std::to_string(kMaxCommandLine);
     showOnBottomRow(ctx.platform.screen(),
-                    "soundmenu: tarnevol.cfg line 1: longer than 124 characters, not used");
-    throw OperationFailed("tarnevol.cfg line 1 is longer than 124 characters");
+                    "soundmenu: tarnevol.cfg line 1: longer than " + limit + " characters, not used");
+    throw OperationFailed("tarnevol.cfg line 1 is longer than " + limit + " characters");
   }
 }
 

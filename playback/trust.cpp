@@ -11,18 +11,19 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/text_data.h"
 #include "playback/key_wait.h"
 #include "playback/play_list.h"
 #include "playback/playback.h"
 #include "playback/sha256.h"
 #include "screen/notice.h"
+#include "text/control.h"
 #include "text/width.h"
 
 namespace soundmenu {
 
 namespace {
 
-constexpr char kCtrlZ = 26;
 // What of a line longer than any the program could write is kept, to be
 // shown.
 constexpr std::size_t kShownOfALongLine = 512;
@@ -35,7 +36,7 @@ class OwnLines {
  public:
   explicit OwnLines(const State& s) : command_(s.playerCommand) {
     std::size_t longestName = 0;
-    for (int i = 4; i <= s.entryCount; ++i) {
+    for (int i = kFirstFileEntry; i <= s.entryCount; ++i) {
       names_.insert(s.playListName(i));
       longestName = std::max(longestName, s.playListName(i).size());
     }
@@ -76,16 +77,19 @@ class LineCheck {
   LineCheck(const OwnLines& own, PlayListCheck& result) : own_(own), result_(result) {}
 
   void add(std::string_view bytes) {
-    for (const char c : bytes) {
-      if (ended_ || !result_.ours) return;
-      if (c == kCtrlZ) {
-        if (!line_.empty()) finish();
-        ended_ = true;
-      } else if (c == '\n') {
+    if (ended_) return;
+    const std::string_view data = textDataOf(bytes);
+    for (const char c : data) {
+      if (!result_.ours) return;
+      if (c == '\n') {
         finish();
       } else if (line_.size() <= own_.longest()) {
         line_ += c;
       }
+    }
+    if (data.size() < bytes.size()) {  // a Ctrl-Z ends the data
+      if (!line_.empty()) finish();
+      ended_ = true;
     }
   }
 

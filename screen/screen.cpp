@@ -5,12 +5,12 @@
 #include <limits>
 #include <map>
 
+#include "text/control.h"
 #include "text/width.h"
 
 namespace soundmenu {
 
 namespace {
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kScrollLastRow = 24;  // screen-path line ends scroll rows 1..24
 constexpr int kTabWidth = 8;        // the console's tab stops
 constexpr std::size_t kCellsPerWrite = 4096;
@@ -204,6 +204,7 @@ void Screen::screenNewLine() {
 // A mark with no character of this path just before it stands on a blank of
 // its own, where a reader still finds it.
 void Screen::putScreenChar(char32_t ch) {
+  if (isControlCharacter(ch)) ch = kShownForControl;
   const int width = cellWidth(ch);
   if (width == 0 && joinMark(Path::screen, ch)) return;
   // Beyond the row: continue as a line end would.
@@ -304,8 +305,8 @@ void Screen::writeConsole(std::string_view text, bool lineEnd) {
         break;
       default:
         // Other control characters (an escape sequence from a player, say)
-        // must not reach the terminal raw: they show as a replacement.
-        putConsoleChar(ch < 32 || ch == 127 ? kReplacement : ch, write);
+        // must not reach the terminal raw.
+        putConsoleChar(isControlCharacter(ch) ? kShownForControl : ch, write);
     }
   }
   write.text = std::string_view(all).substr(start);

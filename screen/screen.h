@@ -37,7 +37,7 @@ const MarkSequence& marksNumbered(MarksNumber number);
 MarksNumber marksWith(MarksNumber number, char32_t mark);
 
 // One character cell. Text is taken as UTF-8; a byte that is not valid
-// UTF-8 shows as U+FFFD. `ch` is the cell's character and `marksNumber` names
+// UTF-8 shows as U+FFFD, a control character as '?' (text/control.h). `ch` is the cell's character and `marksNumber` names
 // the combining marks drawn with it (more than kMarksPerCell are dropped). A
 // wide character (cellWidth 2) fills two cells: the first has width 2, the
 // second is its continuation, width 0 and no character of its own.

@@ -12,6 +12,13 @@ std::string lowerAscii(std::string_view text) {
   return out;
 }
 
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  return true;
+}
+
 std::string upperAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out)

@@ -2,6 +2,8 @@
 // other byte, UTF-8 letters included, keeps its code.
 #pragma once
 
+#include <optional>
+#include <ranges>
 #include <string>
 #include <string_view>
 
@@ -12,5 +14,24 @@ char lowerAscii(char c);
 std::string lowerAscii(std::string_view text);
 // a to z become A to Z (the command line, as DOS hands it over).
 std::string upperAscii(std::string_view text);
+
+// Whether `a` and `b` are one name under the rule of case.
+bool sameIgnoringCase(std::string_view a, std::string_view b);
+
+// Of `names`, the one that `wanted` names, as a directory of DOS names
+// finds it: itself when it is there, else the first in byte order of those
+// that differ from it only in case, so that every lookup of a name picks
+// the same file of its case twins.
+template <std::ranges::input_range Names>
+std::optional<std::string_view> findIgnoringCase(const Names& names,
+                                                 std::string_view wanted) {
+  std::optional<std::string_view> found;
+  for (const auto& candidate : names) {
+    const std::string_view name = candidate;
+    if (name == wanted) return name;
+    if (sameIgnoringCase(name, wanted) && (!found || name < *found)) found = name;
+  }
+  return found;
+}
 
 }  // namespace soundmenu

@@ -1,5 +1,7 @@
 #include "platform/terminal/console_lines.h"
 
+#include "text/control.h"
+
 namespace soundmenu {
 
 namespace {
@@ -44,14 +46,7 @@ void ConsoleLines::cleared() {
 
 std::vector<std::string> ConsoleLines::lines() const {
   std::vector<std::string> out;
-  for (const std::string& line : lines_) {
-    std::string shown;
-    for (const char c : line) {
-      const auto u = static_cast<unsigned char>(c);
-      shown += (u < 32 && c != '\t') || u == 127 ? '?' : c;
-    }
-    out.push_back(std::move(shown));
-  }
+  for (const std::string& line : lines_) out.push_back(printableLine(line));
   return out;
 }
 

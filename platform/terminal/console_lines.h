@@ -22,8 +22,7 @@ class ConsoleLines {
   // is where it left the cursor.
   void written(Position from, std::string_view text, Position to);
   void cleared();
-  // The whole lines, oldest first, as text to print: control characters
-  // but the tab shown as '?'.
+  // The whole lines, oldest first, as text to print (printableLine).
   std::vector<std::string> lines() const;
 
  private:

@@ -5,11 +5,11 @@
 
 #include <poll.h>
 
-#include "platform/bottom_line.h"
 #include "platform/command_interpreter.h"
 #include "platform/terminal/posix_host_files.h"
 #include "platform/terminal/posix_io.h"
 #include "platform/terminal/posix_program.h"
+#include "screen/notice.h"
 
 namespace soundmenu {
 

@@ -62,13 +62,10 @@ std::optional<std::string> resolveName(const std::string& directory,
   if (!staysInDirectory(name)) return std::nullopt;
   struct stat st{};
   if (::lstat(pathIn(directory, name).c_str(), &st) == 0) return std::string(name);
-  const std::string wanted = lowerAscii(name);
-  std::optional<std::string> found;
-  for (std::string& candidate : listDirectory(directory)) {
-    if (lowerAscii(candidate) != wanted) continue;
-    if (!found || candidate < *found) found = std::move(candidate);
-  }
-  return found;
+  const std::vector<std::string> names = listDirectory(directory);
+  const std::optional<std::string_view> found = findIgnoringCase(names, name);
+  if (!found) return std::nullopt;
+  return std::string(*found);
 }
 
 int openFile(const std::string& path, int flags, int mode) {

@@ -1,8 +1,8 @@
 #include "platform/virtual/virtual_interpreter_host.h"
 
-#include "platform/bottom_line.h"
 #include "platform/platform.h"
 #include "platform/program_output.h"
+#include "screen/notice.h"
 #include "text/ascii.h"
 
 namespace soundmenu {
@@ -12,11 +12,9 @@ std::vector<std::string> VirtualInterpreterHost::listDirectory() {
 }
 
 std::optional<std::string> VirtualInterpreterHost::resolve(std::string_view name) {
-  if (p_.files.count(std::string(name)) != 0) return std::string(name);
-  const std::string wanted = lowerAscii(name);
-  for (const auto& [onDisk, data] : p_.files)
-    if (lowerAscii(onDisk) == wanted) return onDisk;
-  return std::nullopt;
+  const std::optional<std::string_view> found = findIgnoringCase(std::views::keys(p_.files), name);
+  if (!found) return std::nullopt;
+  return std::string(*found);
 }
 
 std::optional<std::string> VirtualInterpreterHost::readFile(std::string_view name) {

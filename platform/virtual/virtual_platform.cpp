@@ -300,19 +300,16 @@ void VirtualPlatform::runCommandLine(std::string_view line) {
       (interpreterFailsAfter >= 0 && commandRuns_ >= interpreterFailsAfter);
   ++commandRuns_;
   if (fails) throw OperationFailed("cannot run the command interpreter");
-  if (line.size() > 124) throw OperationFailed("command line too long");
+  if (line.size() > kMaxCommandLine) throw OperationFailed("command line too long");
   if (onCommand) onCommand(line);
 }
 
 // --- files ------------------------------------------------------------------------
 
 const std::string* VirtualPlatform::findFile(std::string_view name) const {
-  auto exact = files.find(std::string(name));
-  if (exact != files.end()) return &exact->second;
-  const std::string wanted = lowerAscii(name);
-  for (const auto& [n, data] : files)
-    if (lowerAscii(n) == wanted) return &data;
-  return nullptr;
+  const std::optional<std::string_view> found = findIgnoringCase(std::views::keys(files), name);
+  if (!found) return nullptr;
+  return &files.find(std::string(*found))->second;
 }
 
 bool VirtualPlatform::hasFile(std::string_view name) const {
@@ -337,9 +334,8 @@ std::unique_ptr<WriteStream> VirtualPlatform::openWrite(std::string_view name) {
     throw OperationFailed("cannot create " + std::string(name) + ": it is a symbolic link");
   if (readOnly || failCreate.count(lowerAscii(name)) != 0)
     throw OperationFailed("cannot create " + std::string(name));
-  std::string key(name);
-  for (const auto& [n, data] : files)
-    if (lowerAscii(n) == lowerAscii(name)) key = n;
+  const std::optional<std::string_view> found = findIgnoringCase(std::views::keys(files), name);
+  const std::string key(found.value_or(name));
   files[key].clear();
   return std::make_unique<MemoryWriteStream>(*this, key);
 }
@@ -357,12 +353,7 @@ void VirtualPlatform::appendToFile(const std::string& name,
 void VirtualPlatform::remove(std::string_view name) {
   if (readOnly || failRemove.count(lowerAscii(name)) != 0 || !hasFile(name))
     throw OperationFailed("cannot delete " + std::string(name));
-  for (auto it = files.begin(); it != files.end(); ++it) {
-    if (it->first == name || lowerAscii(it->first) == lowerAscii(name)) {
-      files.erase(it);
-      return;
-    }
-  }
+  files.erase(std::string(*findIgnoringCase(std::views::keys(files), name)));
 }
 
 void VirtualPlatform::reportFailure(std::string_view report) {

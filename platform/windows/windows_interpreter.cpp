@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "platform/bottom_line.h"
 #include "platform/command_interpreter.h"
+#include "screen/notice.h"
 
 namespace soundmenu {
 

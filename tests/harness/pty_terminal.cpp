@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
+
+#include "tests/harness/proc_files.h"
 
 extern char** environ;
 
@@ -226,31 +226,13 @@ void PtyTerminal::setSettings(const termios& settings) { tcsetattr(master_, TCSA
 
 namespace {
 
-std::string procFile(pid_t pid, const char* name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The number after "name:" on a line of a /proc file; -1 without it.
-long procField(pid_t pid, const char* file, const std::string& name) {
-  const std::string text = "\n" + procFile(pid, file);
-  const auto at = text.find("\n" + name + ":");
-  return at == std::string::npos ? -1 : std::atol(text.c_str() + at + 2 + name.size());
-}
-
 // How often the program has gone to sleep; -1 when it cannot be read.
 long sleepsSoFar(pid_t pid) { return procField(pid, "status", "voluntary_ctxt_switches"); }
 
 }  // namespace
 
 bool PtyTerminal::asleep() const {
-  if (!running()) return false;
-  // "pid (name) state ...": the name may hold blanks and parentheses.
-  const std::string stat = procFile(pid_, "stat");
-  const auto close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+  return running() && processState(pid_) == 'S';
 }
 
 long PtyTerminal::bytesRead() const {

@@ -1,22 +1,12 @@
 #include "tests/reliability/flood_memory.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "tests/harness/proc_files.h"
 
 namespace soundmenu::reliability {
 
-long residentKb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) != 0) continue;
-    std::istringstream fields(line.substr(6));
-    long kb = -1;
-    fields >> kb;
-    return kb;
-  }
-  return -1;
-}
+long residentKb(pid_t pid) { return harness::procField(pid, "status", "VmRSS"); }
 
 #ifdef SOUNDMENU_SANITIZED
 constexpr bool kSanitized = true;

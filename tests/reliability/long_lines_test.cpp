@@ -13,6 +13,7 @@
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/menu_picture.h"
+#include "tests/harness/proc_files.h"
 #include "tests/reliability/flood_memory.h"
 #include "tests/reliability/pty_world.h"
 
@@ -25,13 +26,8 @@ using e2e::kReplay;
 using e2e::settlesOn;
 namespace keys = e2e::keys;
 
-// The most memory of `pid` so far (VmHWM), in kB; -1 when it cannot be read.
-long peakKb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
+// The most memory of `pid` so far, in kB; -1 when it cannot be read.
+long peakKb(pid_t pid) { return harness::procField(pid, "status", "VmHWM"); }
 
 struct LongLine {
   const char* what;

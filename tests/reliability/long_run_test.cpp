@@ -6,12 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/menu_picture.h"
+#include "tests/harness/proc_files.h"
 #include "tests/reliability/pty_world.h"
 
 namespace soundmenu::reliability {
@@ -39,16 +40,9 @@ int childrenOf(pid_t pid) {
   if (proc == nullptr) return -1;
   while (const dirent* e = readdir(proc)) {
     if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-    std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos) continue;
-    // After ") ": the state, then the parent's id.
-    std::istringstream fields(text.substr(close + 2));
-    std::string state;
-    pid_t parent = 0;
-    fields >> state >> parent;
-    if (parent == pid) ++count;
+    // The state, then the parent's id.
+    const std::vector<std::string> fields = harness::statFields(std::atoi(e->d_name));
+    if (fields.size() > 1 && std::atoi(fields[1].c_str()) == pid) ++count;
   }
   closedir(proc);
   return count;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tests/e2e/menu_picture.h"
+#include "tests/harness/proc_files.h"
 
 namespace soundmenu::reliability {
 
@@ -85,10 +86,7 @@ std::string ownMountNamespace() {
 bool processGone(pid_t pid) {
   if (kill(pid, 0) != 0) return errno == ESRCH;
   // A zombie waits only for its parent to collect the status.
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const std::size_t close = text.rfind(')');
-  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+  return harness::processState(pid) == 'Z';
 }
 
 ::testing::AssertionResult menuIsBack(PtyTerminal& t) {

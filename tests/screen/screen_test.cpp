@@ -98,7 +98,7 @@ TEST(ConsolePath, LineEndOnRow25ScrollsTheWholeScreen) {
 }
 
 // What the observer is told of a console write: every character where it
-// went (tab stops of 8, controls as the replacement character) and how often
+// went (tab stops of 8, other controls as '?') and how often
 // the whole screen scrolled before it.
 struct Recorder : ScreenObserver {
   void consoleWritten(const ConsoleWrite& write) override {
@@ -138,8 +138,8 @@ TEST(ConsolePath, TellsTheObserverEachCellItFilled) {
       {"CR, backspace and BEL fill nothing", {4, 5}, "x\rq\b\by\a", false,
        {{4, 5, U'x', 0}, {4, 1, U'q', 0}, {4, 1, U'y', 0}},
        0, {4, 2}},
-      {"an escape shows as the replacement", {5, 1}, "\x1b[", false,
-       {{5, 1, U'\uFFFD', 0}, {5, 2, U'[', 0}},
+      {"an escape shows as '?'", {5, 1}, "\x1b[", false,
+       {{5, 1, U'?', 0}, {5, 2, U'[', 0}},
        0, {5, 3}},
       {"past column 80 onto the next row", {6, 80}, "ab", false,
        {{6, 80, U'a', 0}, {7, 1, U'b', 0}},
@@ -272,6 +272,36 @@ TEST(Utf8, OneCellPerCharacterAndReplacementForBadBytes) {
   EXPECT_EQ(s.cell(2, 3).ch, U'\u00e9');
   EXPECT_EQ(s.cell(2, 4).ch, char32_t{0xFFFD});
   EXPECT_EQ(s.cell(2, 5).ch, U'!');
+}
+
+// Both paths show every control character as '?' in its one cell, a C1
+// control (two bytes of UTF-8) too, so that none reaches a terminal raw
+// while the columns after it stay where they were.
+TEST(Utf8, ControlCharactersShowAsAQuestionMarkOnBothPaths) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a C0 control", std::string("a\x01" "b", 3)},
+      {"NUL", std::string("a\0b", 3)},
+      {"DEL", "a\x7f" "b"},
+      {"C1 NEL", "a\xc2\x85" "b"},
+      {"C1 CSI", "a\xc2\x9b" "b"},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    s.placeCursor(2, 1);
+    s.writeScreen(c.text);
+    s.placeCursor(3, 1);
+    s.writeConsole(c.text);
+    EXPECT_EQ(s.rowText(2).substr(0, 4), "a?b ") << c.what << ", screen path";
+    EXPECT_EQ(s.rowText(3).substr(0, 4), "a?b ") << c.what << ", console path";
+  }
+  // The first character past the controls is no control: it stays.
+  Screen s;
+  s.writeScreen("\xc2\xa0");
+  EXPECT_EQ(s.cell(1, 1).ch, U'\u00a0');
 }
 
 }  // namespace

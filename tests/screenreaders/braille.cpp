@@ -92,7 +92,7 @@ BrailleSession::BrailleSession(const e2e::Sandbox& box, int cells) {
 
 BrailleSession::~BrailleSession() {
   if (socket_ >= 0) close(socket_);
-  if (program_.pid() > 0 && procFile(program_.pid(), "comm").rfind("soundmenu", 0) == 0)
+  if (program_.pid() > 0 && harness::procFile(program_.pid(), "comm").rfind("soundmenu", 0) == 0)
     kill(program_.pid(), SIGKILL);
   desktop_.reset();
 }

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace soundmenu::readers {
 
@@ -32,28 +31,18 @@ void writeLauncher(const std::filesystem::path& path, const std::filesystem::pat
   chmod(path.c_str(), 0755);
 }
 
-std::string procFile(pid_t pid, const char* name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 double secondsNow() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
-bool ProgramWatch::ended() const { return procFile(pid_, "stat").empty(); }
+bool ProgramWatch::ended() const { return harness::processState(pid_) == '\0'; }
 
 bool ProgramWatch::idle() {
-  const std::string stat = procFile(pid_, "stat");
-  if (stat.empty()) return true;  // it has ended
-  const auto close = stat.rfind(')');
-  const bool asleep = close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
-  const std::string status = "\n" + procFile(pid_, "status");
-  const auto at = status.find("\nvoluntary_ctxt_switches:");
-  const long sleeps = at == std::string::npos ? -1 : std::atol(status.c_str() + at + 25);
+  const char state = harness::processState(pid_);
+  if (state == '\0') return true;  // it has ended
+  const bool asleep = state == 'S';
+  const long sleeps = harness::procField(pid_, "status", "voluntary_ctxt_switches");
   const double t = secondsNow();
   if (!asleep || sleeps != lastSleeps_) {
     lastSleeps_ = sleeps;

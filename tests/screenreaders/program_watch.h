@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/harness/proc_files.h"
 #include "tests/harness/pty_terminal.h"
 
 namespace soundmenu::readers {
@@ -16,9 +17,6 @@ namespace soundmenu::readers {
 // `afterEnter`: once a line has been typed, as a user starts it from a shell.
 void writeLauncher(const std::filesystem::path& path, const std::filesystem::path& pidFile,
                    const harness::PtyOptions& program, bool afterEnter = false);
-
-// The contents of /proc/PID/NAME, "" when the process is gone.
-std::string procFile(pid_t pid, const char* name);
 
 // Seconds since the epoch.
 double secondsNow();

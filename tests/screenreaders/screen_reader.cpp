@@ -165,7 +165,7 @@ ScreenReaderSession::~ScreenReaderSession() {
   terminal_.reset();  // ends the reader
   // The program runs in the reader's pseudo-terminal, a session of its own,
   // and is ended with it; make sure, if it is still this program.
-  if (program_.pid() > 0 && procFile(program_.pid(), "comm").rfind("soundmenu", 0) == 0)
+  if (program_.pid() > 0 && harness::procFile(program_.pid(), "comm").rfind("soundmenu", 0) == 0)
     kill(program_.pid(), SIGKILL);
   desktop_.reset();
 }
