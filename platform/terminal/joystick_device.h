@@ -58,6 +58,7 @@ class JoystickDevice {
   /// The reading of axis 0 or 1, 0..255.
   int axis(int index) const;
   ButtonTraps& traps() { return traps_; }
+  const ButtonTraps& traps() const { return traps_; }
   /// Button presses the device has given since it was made.
   std::uint64_t presses() const { return presses_; }
   /// Buttons down now read as let go until they are let go and pressed

@@ -15,6 +15,18 @@ namespace soundmenu {
 
 namespace {
 
+// For as long as an outside program may write through the console path.
+class ProgramWrites {
+ public:
+  explicit ProgramWrites(ProcessWatch& watch) : watch_(watch) { watch_.programWrites(true); }
+  ~ProgramWrites() { watch_.programWrites(false); }
+  ProgramWrites(const ProgramWrites&) = delete;
+  ProgramWrites& operator=(const ProgramWrites&) = delete;
+
+ private:
+  ProcessWatch& watch_;
+};
+
 class PosixHost : public InterpreterHost {
  public:
   PosixHost(Screen& screen, PosixFiles& files, ProcessWatch& watch)
@@ -40,6 +52,7 @@ class PosixHost : public InterpreterHost {
   }
 
   SpawnResult spawn(const ProgramRun& run) override {
+    const ProgramWrites writes(watch_);
     const posix::ProgramResult result =
         posix::runProgram(run, files_.directory(), screen_, watch_);
     if (result.stopped) stopped_ = true;

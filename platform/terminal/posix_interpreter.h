@@ -33,6 +33,10 @@ class ProcessWatch {
   virtual bool inputReady() = 0;
   // Output was written through the console path: show it now.
   virtual void outputShown() = 0;
+  // An outside program's own output comes through the console path from
+  // now on (true), or no more (false): from before it starts until it has
+  // been reaped.
+  virtual void programWrites(bool /*yes*/) {}
   // The program has run for a while and shown nothing: say how to stop it.
   virtual void programQuiet() {}
   // The program has ended.

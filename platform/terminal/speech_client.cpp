@@ -213,9 +213,4 @@ std::optional<std::string> SpeechClient::takeStopReason() {
   return reason;
 }
 
-bool speechAskedFor() {
-  const char* value = std::getenv("SOUNDMENU_SPEECH");
-  return value != nullptr && std::string_view(value) == "1";
-}
-
 }  // namespace soundmenu

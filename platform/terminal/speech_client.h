@@ -49,7 +49,4 @@ class SpeechClient {
   std::shared_ptr<Shared> shared_;
 };
 
-// True when the environment asks for speech: SOUNDMENU_SPEECH=1.
-bool speechAskedFor();
-
 }  // namespace soundmenu
