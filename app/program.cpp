@@ -52,7 +52,7 @@ Step endWithFailure(Context& ctx, const OperationFailed& failure) {
     ctx.screen().clearRestOfRow();
     ctx.screen().writeConsole("Press any key", false);
     while (p.readKey().empty()) {
-      takeJoystickArrival(ctx);
+      calibrateArrivedJoystick(ctx);
       p.waitForInput();
     }
   }

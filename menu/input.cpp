@@ -70,7 +70,7 @@ Step inputLoop(Context& ctx, bool armTraps) {
   if (armTraps) armButtonTraps(ctx);
   for (;;) {
     // Calibrated on its first state, before its first reading.
-    takeJoystickArrival(ctx);
+    calibrateArrivedJoystick(ctx);
     const Readings readings = readInputs(ctx.platform);
     serveButtonPresses(ctx);
     if (const std::optional<Step> next = actOn(ctx, readings)) return *next;
@@ -86,7 +86,7 @@ void calibrateJoystick(Context& ctx) {
                           highThreshold(y0)};
 }
 
-void takeJoystickArrival(Context& ctx) {
+void calibrateArrivedJoystick(Context& ctx) {
   if (ctx.platform.takeJoystickArrival()) calibrateJoystick(ctx);
 }
 

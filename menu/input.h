@@ -12,7 +12,7 @@ void calibrateJoystick(Context& ctx);
 // A joystick plugged in (or back) since the last calibration is calibrated
 // on its first state. Every wait for the user takes the arrival, because the
 // platform's wait returns at once while one is pending.
-void takeJoystickArrival(Context& ctx);
+void calibrateArrivedJoystick(Context& ctx);
 // A safe point: runs the button routine of any caught press.
 void serveButtonPresses(Context& ctx);
 // Turns the trap of button 1 on, then that of button 2.

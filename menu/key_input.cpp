@@ -13,7 +13,7 @@ std::string waitForKey(Context& ctx) {
     // Served here, a caught press turns the traps off instead of waking the
     // wait again and again.
     serveButtonPresses(ctx);
-    takeJoystickArrival(ctx);
+    calibrateArrivedJoystick(ctx);
     platform.waitForInput();
   }
 }

@@ -22,7 +22,7 @@ WaitedKey keyWait(Context& ctx) {
   for (int i = 0; i < kDiscardedReads; ++i) platform.readKey();
   std::string key = platform.readKey();
   while (key.empty()) {
-    takeJoystickArrival(ctx);
+    calibrateArrivedJoystick(ctx);
     platform.waitForInput();
     key = platform.readKey();
   }

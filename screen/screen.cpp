@@ -87,7 +87,7 @@ const Cell& Screen::cell(int row, int column) const {
   return cells_[row - 1][column - 1];
 }
 
-Cell& Screen::cell(int row, int column) {
+Cell& Screen::cellToChange(int row, int column) {
   assert(row >= 1 && row <= kRows && column >= 1 && column <= kColumns &&
          "cell out of range");
   return cells_[row - 1][column - 1];
@@ -140,10 +140,10 @@ void Screen::scrollUp(int lastRow, std::uint8_t blankAttr) {
 void Screen::breakWide(int row, int column) {
   const Cell& c = cell(row, column);
   if (c.isContinuation() && column > 1) {
-    Cell& lead = cell(row, column - 1);
+    Cell& lead = cellToChange(row, column - 1);
     lead = Cell{U' ', lead.attr};
   } else if (c.width == 2 && column < kColumns) {
-    Cell& rest = cell(row, column + 1);
+    Cell& rest = cellToChange(row, column + 1);
     rest = Cell{U' ', rest.attr};
   }
 }
@@ -151,7 +151,7 @@ void Screen::breakWide(int row, int column) {
 Cell& Screen::storeGlyph(Position at, char32_t ch, int width,
                          std::uint8_t attr) {
   const std::uint8_t cells = width == 2 ? 2 : 1;
-  Cell& c = cell(at.row, at.column);
+  Cell& c = cellToChange(at.row, at.column);
   if (c.width != 1) breakWide(at.row, at.column);
   if (cells == 2 && cell(at.row, at.column + 1).width != 1)
     breakWide(at.row, at.column + 1);
@@ -160,7 +160,7 @@ Cell& Screen::storeGlyph(Position at, char32_t ch, int width,
   c.width = cells;
   c.marksNumber = width == 0 ? marksWith(0, ch) : 0;
   if (cells == 2) {
-    Cell& rest = cell(at.row, at.column + 1);
+    Cell& rest = cellToChange(at.row, at.column + 1);
     rest.ch = 0;
     rest.attr = attr;
     rest.width = 0;
@@ -172,7 +172,7 @@ Cell& Screen::storeGlyph(Position at, char32_t ch, int width,
 
 bool Screen::joinMark(Path path, char32_t mark) {
   if (lastGlyph_ != path) return false;
-  Cell& base = cell(lastGlyphAt_.row, lastGlyphAt_.column);
+  Cell& base = cellToChange(lastGlyphAt_.row, lastGlyphAt_.column);
   base.marksNumber = marksWith(base.marksNumber, mark);
   touch();
   return true;

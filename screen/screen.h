@@ -112,7 +112,6 @@ class Screen {
 
   // --- state for backends and tests ---------------------------------------
   const Cell& cell(int row, int column) const;
-  Cell& cell(int row, int column);
   Position screenCursor() const { return screenCursor_; }
   Position hardwareCursor() const { return hardwareCursor_; }
   bool cursorVisible() const { return cursorVisible_; }
@@ -147,6 +146,8 @@ class Screen {
   // Stores `ch` of cellWidth `width` at `at` (a wide one with its
   // continuation, a mark on a blank of its own), blanking the other half of
   // any wide character it writes over.
+  // The cell to change; every change through it is followed by touch().
+  Cell& cellToChange(int row, int column);
   Cell& storeGlyph(Position at, char32_t ch, int width, std::uint8_t attr);
   void breakWide(int row, int column);
   // Adds a combining mark to the character that `path` wrote last, as long

@@ -113,6 +113,4 @@ void PosixInterpreter::run(std::string_view line) {
   interpretCommandLine(impl_->host, line);
 }
 
-pid_t PosixInterpreter::runningGroup() { return posix::runningGroup; }
-
 }  // namespace soundmenu

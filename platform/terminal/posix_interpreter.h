@@ -58,10 +58,6 @@ class PosixInterpreter {
   // when it cannot run or is longer than 124 characters.
   void run(std::string_view line);
 
-  // The process group of the program that runs now, 0 when none. Safe to
-  // read from a signal handler, so that a dying program can end its player.
-  static pid_t runningGroup();
-
  private:
   struct Impl;
   Impl* impl_;

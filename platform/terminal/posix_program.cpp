@@ -26,10 +26,6 @@ extern char** environ;
 
 namespace soundmenu::posix {
 
-std::atomic<pid_t> runningGroup{0};
-static_assert(std::atomic<pid_t>::is_always_lock_free,
-              "a signal handler reads the running group");
-
 namespace {
 
 constexpr std::string_view kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
@@ -195,7 +191,6 @@ ProgramResult runProgram(const ProgramRun& run, const std::string& directory,
   streams.input.reset();
   if (error == EAGAIN || error == ENOMEM) cannotRun(run.argv.front(), error);
   if (error != 0) return {SpawnOutcome::CannotStart, false, std::nullopt};
-  runningGroup = pid;
   const ProgramEnd end =
       watchProgram(pid, streams.outputRead, streams.errorRead, screen, watch);
   return {SpawnOutcome::Ran, end.stopped, failure(end)};

@@ -3,7 +3,6 @@
 // terminal's input and its end.
 #pragma once
 
-#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +12,6 @@
 #include "platform/terminal/posix_interpreter.h"
 
 namespace soundmenu::posix {
-
-// The process group of the program that runs now, 0 when none.
-extern std::atomic<pid_t> runningGroup;
 
 // The absolute path of the program `name`: a name holding "/" is taken as
 // a path from `directory`; any other is looked up in PATH (an empty entry

@@ -12,6 +12,7 @@
 
 #include "platform/terminal/posix_program.h"
 #include "platform/program_output.h"
+#include "platform/terminal/running_group.h"
 
 namespace soundmenu::posix {
 
@@ -40,8 +41,8 @@ Fd openEndDescriptor(pid_t pid) {
 #endif
 }
 
-// Looks without reaping, so the process id stays ours until runningGroup
-// has been cleared.
+// Looks without reaping, so the process id stays ours until the running
+// group's mark has been cleared.
 bool hasEnded(pid_t pid) {
   siginfo_t info{};
   if (::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0)
@@ -69,13 +70,13 @@ int reap(pid_t pid) {
 class ProgramWatcher {
  public:
   ProgramWatcher(pid_t pid, Fd& output, Fd& errors, Screen& screen, ProcessWatch& watch)
-      : pid_(pid), output_(output), errors_(errors), screen_(screen), watch_(watch),
-        end_(openEndDescriptor(pid)) {}
+      : pid_(pid), running_(pid), output_(output), errors_(errors), screen_(screen),
+        watch_(watch), end_(openEndDescriptor(pid)) {}
   // Left early (the screen could not be shown): the program goes too,
   // so that no child is left running or unreaped.
   ~ProgramWatcher() {
     if (reaped_) return;
-    runningGroup = 0;
+    running_.clear();
     ::kill(-pid_, SIGKILL);
     reap(pid_);
   }
@@ -91,7 +92,7 @@ class ProgramWatcher {
     while (errors_.valid() && keepErrors()) {
     }
     show(text_.rest());
-    runningGroup = 0;
+    running_.clear();
     const int status = reap(pid_);
     reaped_ = true;
     watch_.programEnded();
@@ -211,6 +212,7 @@ class ProgramWatcher {
   }
 
   pid_t pid_;
+  RunningGroupMark running_;
   Fd& output_;
   Fd& errors_;
   Screen& screen_;

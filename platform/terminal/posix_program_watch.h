@@ -12,8 +12,8 @@ namespace soundmenu::posix {
 
 // Shows what the program `pid` writes to `output` (when valid) on `screen`
 // and keeps what it writes to `errors` until it has ended, ends its process
-// group when the watch says the user asked to stop, then reaps it and
-// clears runningGroup.
+// group when the watch says the user asked to stop, then reaps it. It is
+// the running group (running_group.h) until just before it is reaped.
 ProgramEnd watchProgram(pid_t pid, Fd& output, Fd& errors, Screen& screen,
                         ProcessWatch& watch);
 

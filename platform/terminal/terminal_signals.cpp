@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/terminal/posix_interpreter.h"
+#include "platform/terminal/running_group.h"
 #include "platform/terminal/terminal_modes.h"
 
 namespace soundmenu {
@@ -53,7 +53,7 @@ void setDefault(int sig) {
 }
 
 void onDie(int sig) {
-  const pid_t group = PosixInterpreter::runningGroup();
+  const pid_t group = posix::runningGroup();
   // The program is going, so its player goes too, at once: one that
   // ignored SIGTERM would be left behind without its parent.
   if (group > 0) kill(-group, SIGKILL);

@@ -33,10 +33,14 @@ class WindowTest : public ::testing::Test {
   // Every cell '#' in an attribute the window never writes, so that each
   // assertion also shows which cells the redraw left alone.
   void SetUp() override {
+    const Colours untouched = coloursFromAttribute(kUntouched);
+    setNormalColour(screen, untouched);
+    for (int r = 1; r <= kRows; ++r) {
+      screen.placeCursor(r, 1);
+      screen.writeScreen(std::string(kColumns, '#'));
+    }
     ctx.state.colours = coloursFromAttribute(kNormal);
     setNormalColour(screen, ctx.state.colours);
-    for (int r = 1; r <= kRows; ++r)
-      for (int c = 1; c <= kColumns; ++c) screen.cell(r, c) = Cell{U'#', kUntouched};
   }
 
   Step redraw(int cursor, bool announce, ButtonEvent event = ButtonEvent::None,

@@ -2,6 +2,7 @@
 // shell scripts on a temporary PATH standing in for the players. The
 // scripts may use a shell; the interpreter itself never does.
 #include "platform/terminal/posix_interpreter.h"
+#include "platform/terminal/running_group.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ class TestWatch : public ProcessWatch {
   void outputShown() override {
     if (terminalFails) throw OperationFailed("terminal lost");
     ++shown;
-    groupSeen = PosixInterpreter::runningGroup();
+    groupSeen = posix::runningGroup();
     groupOfProgram = ::getpgid(groupSeen);
   }
 };
@@ -146,7 +147,7 @@ TEST_F(PosixInterpreterTest, OutputAppearsUnlessRedirectedAndErrorsAreKept) {
   EXPECT_GE(watch.shown, 1);
   EXPECT_NE(watch.groupSeen, 0) << "the running group is known meanwhile";
   EXPECT_EQ(watch.groupOfProgram, watch.groupSeen) << "the program leads a group of its own";
-  EXPECT_EQ(PosixInterpreter::runningGroup(), 0);
+  EXPECT_EQ(posix::runningGroup(), 0);
 
   screen.clear();
   interpreter.run("talk > NUL");
@@ -173,7 +174,7 @@ TEST_F(PosixInterpreterTest, AFailureWhileAProgramRunsEndsTheProgram) {
   program("chatty", "echo hello; exec sleep 30");
   watch.terminalFails = true;
   EXPECT_THROW(interpreter.run("chatty"), OperationFailed);
-  EXPECT_EQ(PosixInterpreter::runningGroup(), 0);
+  EXPECT_EQ(posix::runningGroup(), 0);
   // The fixture's end finds no child left.
 }
 
@@ -232,7 +233,7 @@ TEST_F(StopTest, AStopEndsTheSleepingProgramAndSkipsTheRestOfTheBatch) {
   interpreter.run("kelotemp.bat");
   EXPECT_EQ(log(), "[before]\n");
   EXPECT_EQ(::kill(sleeperId(), 0), -1) << "the program is gone";
-  EXPECT_EQ(PosixInterpreter::runningGroup(), 0);
+  EXPECT_EQ(posix::runningGroup(), 0);
 
   // The stop lasts for that run only.
   ::unlink((bin / "log").c_str());

@@ -273,21 +273,19 @@ TEST(TerminalRendererPicture, ConsoleLineEndOnTheBottomRowScrollsTheTerminal) {
   }
 }
 
-// Code points that would not fill the one cell they are given (a wide or
-// combining one set into a cell by hand, controls) would move or corrupt
-// the picture: they show as '?', and every later cell keeps its column.
-TEST(TerminalRendererPicture, CodePointsThatWouldNotFillOneCell) {
+// Control characters that a screen-path write stores as they come (from a
+// name or a player's text) would move or corrupt the picture: they show as
+// '?', and every later cell keeps its column.
+TEST(TerminalRendererPicture, ControlCharactersShowAsQuestionMarks) {
   for (const bool unicode : {true, false}) {
     TerminalCapabilities caps = ansiCapabilities(256);
     caps.unicode = unicode;
     Rig rig(caps);
-    const char32_t cells[] = {U'\u00e9', U'\u4e2d', U'\u0301', U'\x1b',
-                              U'\u009b', U'\x7f', U'X'};
-    for (int i = 0; i < 7; ++i) rig.screen.cell(4, 1 + i).ch = cells[i];
-    rig.screen.cell(4, 10).ch = U'Y';
+    writeAt(rig.screen, 4, 1, "\u00e9\x1b\u009b\x7fX");
+    writeAt(rig.screen, 4, 10, "Y");
     TerminalScreen view;
     view.feed(rig.present());
-    EXPECT_EQ(view.textAt(4, 1, 10), unicode ? "\u00e9?????X  Y" : "??????X  Y");
+    EXPECT_EQ(view.textAt(4, 1, 10), unicode ? "\u00e9???X    Y" : "????X    Y");
   }
 }
 
