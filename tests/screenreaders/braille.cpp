@@ -21,9 +21,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr double kLineQuiet = 0.5;
-constexpr double kLineSettled = 3;
-// For a busy two-core machine.
-constexpr double kDeadline = 60;
+constexpr double kLineSettled = 5;
+// For a busy two-core machine that runs every test at once.
+constexpr double kDeadline = 120;
 
 // The quoted text of a driver line such as: Visual "   Exit   ".
 std::string quotedPart(const std::string& line) {
@@ -47,7 +47,7 @@ int connectTo(const std::filesystem::path& path) {
   if (path.string().size() >= sizeof address.sun_path)
     throw std::runtime_error("braille socket path too long: " + path.string());
   std::strcpy(address.sun_path, path.c_str());
-  for (int attempt = 0; attempt < 300; ++attempt) {
+  for (const double until = secondsNow() + kDeadline; secondsNow() < until;) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
     close(fd);
@@ -87,6 +87,15 @@ BrailleSession::BrailleSession(const e2e::Sandbox& box, int cells) {
     std::this_thread::sleep_for(50ms);
   }
   program_.watch(pid);
+  // On a busy machine BRLTTY may find the terminal's text long after the
+  // program has drawn it: until then the line stays empty.
+  while (line_.text.find_first_not_of(' ') == std::string::npos) {
+    if (secondsNow() > until)
+      throw std::runtime_error("BRLTTY showed nothing of the terminal; see " +
+                               desktop_->logs().string());
+    pump();
+    std::this_thread::sleep_for(20ms);
+  }
   settle();
 }
 

@@ -33,7 +33,7 @@ class BrailleSession {
 
   // Presses the X keys and returns the line once the program waits for
   // input and the line has stayed as it is for half a second with `done`
-  // holding, or for three seconds without (a busy machine's BRLTTY may
+  // holding, or for five seconds without (a busy machine's BRLTTY may
   // follow late).
   BrailleLine press(const std::string& keys,
                     const std::function<bool(const BrailleLine&)>& done = {});

@@ -27,8 +27,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Xvfb, the bus, Orca and GNOME Terminal on a busy two-core machine.
-constexpr auto kStartDeadline = 90s;
+// Xvfb, the bus, Orca and GNOME Terminal on a busy two-core machine that
+// runs every test at once (desktop.sh gives each of them two minutes).
+constexpr auto kStartDeadline = 150s;
 constexpr auto kEndGrace = 3s;
 
 // desktop.sh, beside this file in the source tree.

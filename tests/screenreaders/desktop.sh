@@ -71,19 +71,28 @@ ending() {
 trap ending EXIT
 trap 'exit 0' TERM INT HUP
 fail() { echo "desktop: $*" >&2; exit 4; }
-waitfor() {  # waitfor WHAT TENTHS COMMAND...: polls COMMAND every 0.1 s
-  local what=$1 n=$2; shift 2
-  for ((i=0; i<n; i++)); do "$@" >/dev/null 2>&1 && return; sleep 0.1; done
-  fail "$what did not come up; see $L"
+# On a busy two-core machine, with every test running at once, Orca alone
+# may take most of a minute to come up: each part gets two minutes, and
+# the caller's own deadline bounds the whole.
+patience=1200
+waitfor() {  # waitfor WHAT PID COMMAND...: polls COMMAND every 0.1 s while PID lives
+  local what=$1 pid=$2; shift 2
+  for ((i=0; i<patience; i++)); do
+    "$@" >/dev/null 2>&1 && return
+    kill -0 "$pid" 2>/dev/null || fail "$what ended as it started; see $L"
+    sleep 0.1
+  done
+  fail "$what did not come up in $((patience / 10)) s; see $L"
 }
 
 # 1. An X server on a free display: it writes the display's number once it
 # listens. Abstract sockets only: no lock file, no socket in /tmp.
 Xvfb -displayfd 9 -nolock -nolisten tcp -nolisten unix -screen 0 1280x800x24 \
   9>"$L/display" >"$L/xvfb.log" 2>&1 & PIDS+=($!)
-waitfor "the X server" 300 grep -q '^[0-9]' "$L/display"
+xserver=$!
+waitfor "the X server" $xserver grep -q '^[0-9]' "$L/display"
 export DISPLAY=:$(head -1 "$L/display")
-waitfor "the X server" 100 xdpyinfo
+waitfor "the X server" $xserver xdpyinfo
 # Without DISPLAY in the bus's activation environment GNOME Terminal's
 # server, which the bus starts, cannot reach the X server.
 dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR HOME LANG LC_ALL TMPDIR \
@@ -94,7 +103,7 @@ gsettings set org.gnome.desktop.interface toolkit-accessibility true
 # the menu does.
 gsettings set org.gnome.Terminal.Legacy.Keybindings:/org/gnome/terminal/legacy/keybindings/ help disabled
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$L/atspi.log" 2>&1 & PIDS+=($!)
-waitfor "the AT-SPI bus" 100 bash -c 'xprop -root AT_SPI_BUS | grep -q unix'
+waitfor "the AT-SPI bus" $! bash -c 'xprop -root AT_SPI_BUS | grep -q unix'
 
 case $reader in
 orca)
@@ -121,11 +130,11 @@ EOC
     --communication-method unix_socket --socket-path "$dir/run/speechd.sock" \
     >"$L/speechd.out" 2>&1 & PIDS+=($!)
   export SPEECHD_ADDRESS=unix_socket:$dir/run/speechd.sock
-  waitfor "speech-dispatcher" 100 test -S "$dir/run/speechd.sock"
+  waitfor "speech-dispatcher" $! test -S "$dir/run/speechd.sock"
   # Orca's braille off: BRLTTY is not running.
   /usr/bin/python3 "$(dirname "$0")/orca_line_buffered.py" --debug-file "$L/orca-debug.out" \
     -d braille >"$L/orca.out" 2>&1 & PIDS+=($!)
-  waitfor "Orca" 300 grep -q "Starting ATSPI registry" "$L/orca-debug.out"
+  waitfor "Orca" $! grep -q "Starting ATSPI registry" "$L/orca-debug.out"
   ;;
 brltty)
   socket=$4
@@ -139,7 +148,7 @@ esac
 
 gnome-terminal --geometry=80x25 -- "$launcher" >"$L/terminal.out" 2>&1 ||
   fail "GNOME Terminal did not start: $(cat "$L/terminal.out")"
-wid=$(timeout 30 xdotool search --sync --onlyvisible --classname gnome-terminal-server | head -1)
+wid=$(timeout $((patience / 10)) xdotool search --sync --onlyvisible --classname gnome-terminal-server | head -1)
 [ -n "$wid" ] || fail "GNOME Terminal's window did not show; see $L/terminal.out"
 xdotool windowactivate --sync "$wid" 2>>"$L/xdotool.err"
 xdotool windowfocus --sync "$wid" 2>>"$L/xdotool.err"

@@ -17,9 +17,12 @@ namespace {
 using namespace std::chrono_literals;
 
 // Keys come about this far apart; speech must have stopped this long
-// before a key is judged.
+// before a key is judged, counted from no sooner than the program began
+// to wait for input (half a second after its last output). On two busy
+// cores the readers began to speak at most 0.42 s after a key, and left
+// at most 63 ms between the utterances of one key.
 constexpr double kKeySpacing = 0.45;
-constexpr double kSilence = 1.0;
+constexpr double kSilence = 0.6;
 // For a slow reader on a busy two-core machine with a sanitizer build.
 constexpr std::chrono::milliseconds kDeadline = 60s;
 
@@ -200,7 +203,13 @@ std::string ScreenReaderSession::describePicture() {
 }
 
 ::testing::AssertionResult ScreenReaderSession::quits() {
-  press(console::kHome);
+  // Nothing is judged here: Enter follows once the program has taken Home,
+  // whatever the reader still says.
+  send(console::kHome);
+  if (!waitFor([&] { return program_.idle(); }))
+    return ::testing::AssertionFailure() << readerName(reader_)
+                                         << ": the program did not take Home\n"
+                                         << describePicture();
   send(console::kEnter);
   const bool ended = terminal_ ? terminal_->waitForExit()
                                : waitFor([&] { return program_.ended(); });

@@ -82,7 +82,7 @@ class ScreenReaderSession {
   const Heard& heardAtStart() const { return heardAtStart_; }
 
   // Types `bytes` and returns what is said from then until the program
-  // waits for input again and the synthesizer has been quiet for a second.
+  // waits for input again and the synthesizer has been quiet a while.
   // A lone Esc reaches the program past fenrir, which takes it to silence
   // speech, through fenrir's bypass key (Alt+colon) first.
   Heard press(std::string_view bytes);

@@ -1,7 +1,7 @@
 // What a blind user hears: the program under fenrir and under yasr, both at
 // their stock settings, with a synthesizer stand-in that logs every
 // utterance. Each table walks the menu key by key; after each key the test
-// waits for the program to wait for input and for a second of silence, and
+// waits for the program to wait for input and for the speech to pause, and
 // judges what was said from the key on.
 //
 // - A move that announces its entry speaks that entry's name first, whole,
