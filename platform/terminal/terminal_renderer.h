@@ -2,7 +2,10 @@
 // copy of what the terminal shows (cells, the attribute in force, where the
 // terminal's cursor stands) and sends only what differs from the model, in
 // whole stretches: a list that moved by a few rows goes out as a terminal
-// scroll and the rows that are new.
+// scroll and the rows that are new. Its rooms: the colours' sequences
+// (attribute_sequences.h), the cursor's moves (cursor_moves.h), the
+// scroll chosen and its bytes (terminal_diff.h, terminal_scroll.h), the
+// console text held (held_console.h), the notice's wrap (text/wrap.h).
 //
 // Console-path writes are what a screen reader follows, so they go out as
 // real output at the cursor, even over cells that show the same characters.
@@ -26,10 +29,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/frame_plan.h"
+#include "platform/terminal/attribute_sequences.h"
+#include "platform/terminal/held_console.h"
 #include "platform/terminal/terminal_capabilities.h"
+#include "platform/terminal/terminal_diff.h"
 #include "screen/screen.h"
 
 namespace soundmenu {
@@ -71,33 +76,21 @@ class TerminalRenderer {
   std::string smallNotice() const;
 
  private:
-  static constexpr std::uint8_t kPlainAttribute = 7;  // light grey on black
-  static constexpr std::uint8_t kBlinkBit = 128;       // the highlight
-
-  using Row = std::array<Cell, kColumns>;
-  using Shown = std::array<Row, kRows>;
-
-  // --- what the terminal shows, and the primitives that change it --------
+  // --- what the terminal shows, and the primitives that change it ---------
+  // (terminal_renderer_cells.cpp)
   void repaintFromBlank(std::string& out);
   void drawCell(Position at, Cell cell, std::string& out);
   void moveTo(Position at, std::string& out);
-  std::string shortestMove(Position from, Position to) const;
   // The terminal's row for a row of the picture, and whether it is shown.
   int terminalRow(int row) const { return shortScreen() && row == kRows ? kRows - 1 : row; }
   bool hiddenRow(int row) const { return shortScreen() && row == kRows - 1; }
-  int listBottom() const;
   void setAttribute(std::uint8_t attr, std::string& out);
-  bool canErase(std::uint8_t attr) const;
   void eraseToEnd(int row, int column, std::uint8_t attr, std::string& out);
   void placeCursor(const Screen& screen, bool always, std::string& out);
   void showCursorAsModel(const Screen& screen, std::string& out);
-  void showNotice(std::string& out);
   std::string glyph(const Cell& cell, int cells) const;
-  std::string sgrFor(std::uint8_t attr) const;
-  std::string sgrParametersFor(std::uint8_t attr) const;
 
-  // --- held console text ----------------------------------------------------
-  void dropHeld();
+  // --- held console text, the notice (terminal_renderer.cpp) ---------------
   // The model was cleared since we last looked: held text goes out as it
   // was written, then the terminal is cleared too.
   void followClear(const Screen& screen, std::string& out);
@@ -111,6 +104,7 @@ class TerminalRenderer {
   bool scrollWholeScreen(const Screen& screen, std::string& out);
   bool clearField(const Screen& screen, int row, int from, int to,
                   std::string& out);
+  void showNotice(std::string& out);
 
   // --- the parts of a plan ---------------------------------------------------
   void emptyField(const Screen& screen, const PlannedPart& part, std::string& out);
@@ -126,29 +120,17 @@ class TerminalRenderer {
   void drawChangedRows(const Screen& screen, const PlannedPart* list,
                        std::string& out);
   void drawRow(const Screen& screen, int row, std::string& out);
-  int drawModelCell(const Row& want, int row, int column, std::string& out);
+  int drawModelCell(const ShownRow& want, int row, int column, std::string& out);
   void scrollToMatch(const Screen& screen, int top, int bottom, bool alsoBelowTop,
                      int planned, std::string& out);
-  bool canScroll() const;
-  // A scroll's bytes, where it leaves the cursor (nothing: unknown) and
-  // what it costs, the moves it saves the rows after it counted.
-  struct Scroll {
-    std::string bytes;
-    std::optional<Position> cursorAfter;
-    int price = 0;
-  };
-  // About what reaching a row by its address costs over a short move.
-  static constexpr int kLostCursorPrice = 4;
-  // `rowsFollow`: rows are drawn after it.
-  Scroll scrollSequence(int top, int bottom, int shift, bool rowsFollow) const;
-  void shiftShown(int top, int bottom, int shift, std::uint8_t fill);
+  int listBottom() const;
   std::uint8_t fillAttribute(const Screen& screen, int row) const;
+  std::optional<Position> knownCursor() const;
 
   TerminalCapabilities caps_;
-  std::array<std::string, 256> sgr_;
-  std::array<std::string, 256> sgrParameters_;  // when caps_ combine them
+  AttributeSequences attributes_;
   int rows_ = kRows, columns_ = kColumns;
-  Shown shown_{};
+  ShownRows shown_{};
   bool valid_ = false;     // false: the terminal's content is unknown
   bool noticeShown_ = false;
   int attribute_ = -1;     // the terminal's attribute; -1 unknown
@@ -158,8 +140,7 @@ class TerminalRenderer {
   unsigned long changesSeen_ = ~0ul;
   unsigned clearsSeen_ = 0;
   bool scrollAllowed_ = true;  // false for the frame after forgetRowEnds()
-
-  std::vector<ConsoleCell> held_;
+  HeldConsole held_;
 };
 
 }  // namespace soundmenu

@@ -1,7 +1,4 @@
-// The renderer's attributes: a DOS attribute as terminal strings, from a
-// reset, or as the parameters of one SGR sequence where the terminal's
-// strings combine, so that a change sends only what it adds.
-#include "platform/terminal/terminal_renderer.h"
+#include "platform/terminal/attribute_sequences.h"
 
 namespace soundmenu {
 
@@ -66,72 +63,86 @@ std::string parametersBeyond(const std::string& part, const std::string& whole) 
   return rest;
 }
 
-}  // namespace
-
 // Every attribute starts from a reset, so that no mode of the cell before
 // leaks into it. Attribute 7 keeps the terminal's own colours; the blink bit
 // (the highlight) adds reverse video, since many terminals do not blink.
-std::string TerminalRenderer::sgrFor(std::uint8_t attr) const {
+std::string sequenceFor(const TerminalCapabilities& caps, std::uint8_t attr) {
   const int fg = attr & 15;
   const int bg = (attr >> 4) & 7;
   const bool blinking = (attr & kBlinkBit) != 0;
-  std::string s = caps_.resetAttributes;
-  if (caps_.colours >= 8 && (attr & 127) != kPlainAttribute) {
+  std::string s = caps.resetAttributes;
+  if (caps.colours >= 8 && (attr & 127) != kPlainAttribute) {
     const int ansi = kAnsiColour[fg & 7];
-    if (fg >= 8 && caps_.colours >= 16) {
-      s += caps_.foreground[ansi + 8];
+    if (fg >= 8 && caps.colours >= 16) {
+      s += caps.foreground[ansi + 8];
     } else {
-      if (fg >= 8) s += caps_.bold;
-      s += caps_.foreground[ansi];
+      if (fg >= 8) s += caps.bold;
+      s += caps.foreground[ansi];
     }
-    s += caps_.background[kAnsiColour[bg]];
+    s += caps.background[kAnsiColour[bg]];
   } else {
-    s += caps_.defaultColours;
-    if (caps_.colours < 8 && fg >= 8) s += caps_.bold;
+    s += caps.defaultColours;
+    if (caps.colours < 8 && fg >= 8) s += caps.bold;
   }
-  if (blinking) s += caps_.blink + caps_.reverse;
+  if (blinking) s += caps.blink + caps.reverse;
   return s;
 }
 
 // The same attribute as the parameters of one SGR sequence after a reset,
 // which already gives the terminal's own colours.
-std::string TerminalRenderer::sgrParametersFor(std::uint8_t attr) const {
+std::string parametersFor(const TerminalCapabilities& caps, std::uint8_t attr) {
   const int fg = attr & 15;
   const int bg = (attr >> 4) & 7;
   std::string p;
-  if (caps_.colours >= 8 && (attr & 127) != kPlainAttribute) {
+  if (caps.colours >= 8 && (attr & 127) != kPlainAttribute) {
     const int ansi = kAnsiColour[fg & 7];
-    if (fg >= 8 && caps_.colours >= 16) {
-      addParameter(p, parameterOf(caps_.foreground[ansi + 8]));
+    if (fg >= 8 && caps.colours >= 16) {
+      addParameter(p, parameterOf(caps.foreground[ansi + 8]));
     } else {
-      if (fg >= 8) addParameter(p, parameterOf(caps_.bold));
-      addParameter(p, parameterOf(caps_.foreground[ansi]));
+      if (fg >= 8) addParameter(p, parameterOf(caps.bold));
+      addParameter(p, parameterOf(caps.foreground[ansi]));
     }
-    addParameter(p, parameterOf(caps_.background[kAnsiColour[bg]]));
-  } else if (caps_.colours < 8 && fg >= 8) {
-    addParameter(p, parameterOf(caps_.bold));
+    addParameter(p, parameterOf(caps.background[kAnsiColour[bg]]));
+  } else if (caps.colours < 8 && fg >= 8) {
+    addParameter(p, parameterOf(caps.bold));
   }
   if ((attr & kBlinkBit) != 0) {
-    addParameter(p, parameterOf(caps_.blink));
-    addParameter(p, parameterOf(caps_.reverse));
+    addParameter(p, parameterOf(caps.blink));
+    addParameter(p, parameterOf(caps.reverse));
   }
   return p;
 }
 
-void TerminalRenderer::setAttribute(std::uint8_t attr, std::string& out) {
-  if (attribute_ == attr) return;
-  if (!caps_.combinedAttributes) {
-    out += sgr_[attr];
-  } else {
-    const std::string& wanted = sgrParameters_[attr];
-    if (attribute_ >= 0 && parametersWithin(sgrParameters_[attribute_], wanted)) {
-      // Only what is added: no reset needed.
-      out += "\x1b[" + parametersBeyond(sgrParameters_[attribute_], wanted) + "m";
-    } else {
-      out += "\x1b[" + (wanted.empty() ? "" : "0;" + wanted) + "m";
-    }
+}  // namespace
+
+AttributeSequences::AttributeSequences(const TerminalCapabilities& caps)
+    : combined_(caps.combinedAttributes), backColourErase_(caps.backColourErase) {
+  for (int a = 0; a < 256; ++a) {
+    if (combined_)
+      parameters_[a] = parametersFor(caps, static_cast<std::uint8_t>(a));
+    else
+      sequences_[a] = sequenceFor(caps, static_cast<std::uint8_t>(a));
   }
-  attribute_ = attr;
+}
+
+void AttributeSequences::change(int from, std::uint8_t to, std::string& out) const {
+  if (from == to) return;
+  if (!combined_) {
+    out += sequences_[to];
+    return;
+  }
+  const std::string& wanted = parameters_[to];
+  if (from >= 0 && parametersWithin(parameters_[from], wanted)) {
+    // Only what is added: no reset needed.
+    out += "\x1b[" + parametersBeyond(parameters_[from], wanted) + "m";
+  } else {
+    out += "\x1b[" + (wanted.empty() ? "" : "0;" + wanted) + "m";
+  }
+}
+
+bool AttributeSequences::canErase(std::uint8_t attr) const {
+  if ((attr & kBlinkBit) != 0) return false;
+  return attr == kPlainAttribute || backColourErase_;
 }
 
 }  // namespace soundmenu

@@ -1,0 +1,74 @@
+#include "platform/terminal/terminal_scroll.h"
+
+#include <cstdlib>
+
+#include "platform/terminal/cursor_moves.h"
+
+namespace soundmenu {
+
+namespace {
+
+// About what reaching a row by its address costs over a short move.
+constexpr int kLostCursorPrice = 4;
+
+// `one` `count` times, or the capability by the count where that is
+// shorter.
+void appendTimes(std::string& s, int count, const TerminalCapabilities::ByCount& byCount,
+                 const std::string& one) {
+  std::string each;
+  for (int i = 0; i < count; ++i) each += one;
+  s += !byCount[count].empty() && (one.empty() || byCount[count].size() < each.size())
+           ? byCount[count]
+           : each;
+}
+
+// In a scroll region, which loses the cursor.
+Scroll inRegion(const TerminalCapabilities& caps, int top, int bottom, int shift,
+                bool rowsFollow) {
+  const int count = std::abs(shift);
+  std::string s = caps.scrollRegion(top, bottom);
+  // Scrolling by a count needs no cursor in the region's edge row.
+  const TerminalCapabilities::ByCount& byCount = shift > 0 ? caps.scrollUpBy : caps.scrollDownBy;
+  std::string lines(caps.moveTo(shift > 0 ? bottom : top, 1));
+  appendTimes(lines, count, {}, shift > 0 ? caps.index : caps.reverseIndex);
+  s += !byCount[count].empty() && byCount[count].size() < lines.size() ? byCount[count] : lines;
+  s += caps.resetScrollRegion();
+  // The first new row is then reached by its address, not a short move.
+  const int price = static_cast<int>(s.size()) + (rowsFollow ? kLostCursorPrice : 0);
+  return Scroll{std::move(s), std::nullopt, price};
+}
+
+// By deleted and inserted lines from where the cursor stands, which leaves
+// it on the first new row: deleting lines pulls the rows below up as well,
+// inserting as many above them pushes them back.
+Scroll byLines(const TerminalCapabilities& caps, std::optional<Position> cursor, int top,
+               int bottom, int shift) {
+  const int count = std::abs(shift);
+  const int gapRow = bottom + 1 - count;
+  const Position deleteAt{shift > 0 ? top : gapRow, 1}, insertAt{shift > 0 ? gapRow : top, 1};
+  std::string s = cursor ? shortestMove(caps, *cursor, deleteAt)
+                         : std::string(caps.moveTo(deleteAt.row, deleteAt.column));
+  appendTimes(s, count, caps.deleteLines, caps.deleteLine);
+  s += shortestMove(caps, deleteAt, insertAt);
+  appendTimes(s, count, caps.insertLines, caps.insertLine);
+  const int price = static_cast<int>(s.size());
+  return Scroll{std::move(s), insertAt, price};
+}
+
+}  // namespace
+
+bool canScroll(const TerminalCapabilities& caps) {
+  return caps.scrollRegions || (!caps.deleteLine.empty() && !caps.insertLine.empty());
+}
+
+Scroll scrollSequence(const TerminalCapabilities& caps, std::optional<Position> cursor,
+                      int top, int bottom, int shift, bool rowsFollow) {
+  const bool lines = !caps.deleteLine.empty() && !caps.insertLine.empty();
+  if (!lines) return inRegion(caps, top, bottom, shift, rowsFollow);
+  Scroll deleted = byLines(caps, cursor, top, bottom, shift);
+  if (!caps.scrollRegions) return deleted;
+  Scroll region = inRegion(caps, top, bottom, shift, rowsFollow);
+  return region.price <= deleted.price ? region : deleted;
+}
+
+}  // namespace soundmenu
