@@ -48,9 +48,21 @@ void WindowsJoystick::pump(double now) {
   axes_[0] = scale(info.dwXpos, min_[0], max_[0]);
   axes_[1] = scale(info.dwYpos, min_[1], max_[1]);
   for (int b = 0; b < 2; ++b) {
-    const bool down = (info.dwButtons & (1u << b)) != 0;
+    bool down = (info.dwButtons & (1u << b)) != 0;
+    if (!down) ignoredUntilUp_[b] = false;
+    if (ignoredUntilUp_[b]) down = false;
+    if (down && !buttons_[b]) ++presses_;
     if (down != buttons_[b]) traps_.buttonChanged(b + 1, down, now);
     buttons_[b] = down;
+  }
+}
+
+void WindowsJoystick::forgetHeldButtons(double now) {
+  for (int b = 0; b < 2; ++b) {
+    if (!buttons_[b]) continue;
+    ignoredUntilUp_[b] = true;
+    buttons_[b] = false;
+    traps_.buttonChanged(b + 1, false, now);
   }
 }
 

@@ -34,6 +34,11 @@ class WindowsJoystick {
 
   void restsAt(int x, int y);
   bool takeArrival();
+  /// Presses of either button so far, counted as they are sampled.
+  unsigned long presses() const { return presses_; }
+  /// Buttons down now read as up until they are released, so that a press
+  /// that stopped a player is not caught again when the menu comes back.
+  void forgetHeldButtons(double now);
 
  private:
   void lost(double now);
@@ -46,6 +51,8 @@ class WindowsJoystick {
   int rest_[2] = {0, 0};
   unsigned long min_[2] = {0, 0}, max_[2] = {65535, 65535};
   bool buttons_[2] = {false, false};
+  bool ignoredUntilUp_[2] = {false, false};
+  unsigned long presses_ = 0;
   bool calibrated_ = false;
   bool arrival_ = false;
   ButtonTraps traps_;

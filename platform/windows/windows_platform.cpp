@@ -15,6 +15,7 @@ namespace soundmenu {
 namespace {
 
 constexpr wchar_t kCtrlC = 3;
+constexpr std::string_view kEscKey = "\x1b";
 // Records one pass takes from the console at most; the rest wait there.
 constexpr int kRecordsPerPass = 4096;
 
@@ -286,6 +287,10 @@ bool WindowsPlatform::takeInput(bool forProgram) {
       }
       const std::string text = translator_.translate(key);
       if (text.empty()) continue;
+      if (forProgram) {
+        if (text == kEscKey) stop = true;
+        continue;
+      }
       for (WORD r = 0; r < std::max<WORD>(1, key.wRepeatCount); ++r) keys_.push(text, monotonicMs());
     }
   }
@@ -294,6 +299,45 @@ bool WindowsPlatform::takeInput(bool forProgram) {
 }
 
 bool WindowsPlatform::inputReady() { return takeInput(true); }
+
+// As the key wait does before a question, so that no key typed while the
+// program ran, or ahead of it, acts on what comes next (an Enter on the
+// menu that comes back is Exit).
+void WindowsPlatform::programEnded() { dropKeys(); }
+
+void WindowsPlatform::dropKeys() {
+  takeInput(true);
+  while (!keys_.take().empty()) {
+  }
+}
+
+void WindowsPlatform::outputShown() {
+  lastShownMs_ = monotonicMs();
+  present();
+}
+
+long WindowsPlatform::msUntilTick() {
+  long ms = playing_.said() ? -1 : std::max(0l, lastShownMs_ + kPlayingQuietMs - monotonicMs());
+  if (joystick_.answering()) {
+    const long sample = static_cast<long>(WindowsJoystick::kSampleInterval * 1000);
+    ms = ms < 0 ? sample : std::min(ms, sample);
+  }
+  return ms;
+}
+
+bool WindowsPlatform::tick() {
+  const double t = monotonicSeconds();
+  joystick_.pump(t);
+  if (joystick_.presses() != pressesBefore_) {
+    joystick_.forgetHeldButtons(t);
+    return true;
+  }
+  if (!playing_.said() && monotonicMs() - lastShownMs_ >= kPlayingQuietMs) {
+    playing_.say(screen_);
+    present();
+  }
+  return false;
+}
 
 std::string WindowsPlatform::readKey() {
   sendPacedFrame();
@@ -385,11 +429,16 @@ void WindowsPlatform::pauseFor(double seconds) {
 void WindowsPlatform::runCommandLine(std::string_view line) {
   present();
   ResetEvent(stop_.get());
+  joystick_.pump(monotonicSeconds());
+  pressesBefore_ = joystick_.presses();
+  lastShownMs_ = monotonicMs();
+  playing_.takeBack(screen_);  // left by a run that failed
   programRunning = true;
   struct Done {
     ~Done() { programRunning = false; }
   } done;
   interpreter_.run(line);
+  playing_.takeBack(screen_);
   present();
 }
 

@@ -18,10 +18,12 @@
 // PC; each pass takes a bounded number of records, so a paste of any size
 // costs no memory.
 //
-// Ctrl-C is a key (the input mode makes it one). Ctrl-Break, and a close
-// of the console window, come to a control handler: while a program runs
-// they stop it, as Ctrl-C does; otherwise the console is given back and
-// the program ends, as on a terminal's SIGINT from outside.
+// Ctrl-C is a key (the input mode makes it one). While a program runs,
+// Ctrl-C, Esc or a press of either joystick button stops it, and other
+// keys are thrown away. Ctrl-Break, and a close of the console window,
+// come to a control handler: while a program runs they stop it too;
+// otherwise the console is given back and the program ends, as on a
+// terminal's SIGINT from outside.
 #pragma once
 
 #include <string>
@@ -31,6 +33,7 @@
 #include "platform/frame_plan.h"
 #include "platform/key_buffer.h"
 #include "platform/platform.h"
+#include "platform/playing_notice.h"
 #include "platform/windows/windows_console.h"
 #include "platform/windows/windows_files.h"
 #include "platform/windows/windows_handle.h"
@@ -82,8 +85,11 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
   // ProgramWatch
   void* inputHandle() override { return console_.input(); }
   bool inputReady() override;
-  void outputShown() override { present(); }
+  void outputShown() override;
   void* stopEvent() override { return stop_.get(); }
+  long msUntilTick() override;
+  bool tick() override;
+  void programEnded() override;
 
   void present();
   // The plan's parts that are due (all of them when `all`), rendered.
@@ -102,8 +108,11 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
   bool keyWaiting() const;
   void writePending();
   // Takes waiting key records into the keyboard buffer, a bounded number
-  // per call; with `forProgram`, Ctrl-C is taken as a stop and returned.
+  // per call. With `forProgram` (a program runs) no key is kept: Ctrl-C or
+  // Esc is a stop, returned, and any other key is thrown away.
   bool takeInput(bool forProgram);
+  // Keys typed while a program ran, or ahead of it, are thrown away.
+  void dropKeys();
   // Blocks on the console's input for up to `seconds` (negative: as long
   // as it takes), or until the joystick must be looked at.
   void waitOn(double seconds);
@@ -126,6 +135,11 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
   FramePlanner planner_;
   FramePacer pacer_;
   std::string keptReport_;
+  // While a program runs: the joystick's presses when it started, when it
+  // last showed something, and the line on how to stop it.
+  unsigned long pressesBefore_ = 0;
+  long lastShownMs_ = 0;
+  PlayingNotice playing_;
   bool restored_ = false;
 };
 

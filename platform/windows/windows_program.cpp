@@ -173,8 +173,8 @@ class PipeReader {
   bool open_ = true;
 };
 
-// Waits for the program's end, showing its output, keeping its errors and
-// the keys typed meanwhile; true when the user stopped it.
+// Waits for the program's end, showing its output and keeping its errors;
+// true when the user stopped it.
 bool watchProgram(HANDLE process, HANDLE job, PipeReader& output, PipeReader& errors,
                   ProgramWatch& watch) {
   bool stopped = false;
@@ -191,9 +191,12 @@ bool watchProgram(HANDLE process, HANDLE job, PipeReader& output, PipeReader& er
     const DWORD errorsIndex = add(errors.open() ? errors.event() : nullptr);
     const DWORD inputIndex = add(watch.inputHandle());
     const DWORD stopIndex = add(watch.stopEvent());
-    const DWORD which = WaitForMultipleObjects(count, waits, FALSE, INFINITE) - WAIT_OBJECT_0;
+    const long tickMs = watch.msUntilTick();
+    const DWORD which =
+        WaitForMultipleObjects(count, waits, FALSE, tickMs < 0 ? INFINITE : static_cast<DWORD>(tickMs)) -
+        WAIT_OBJECT_0;
     if (which == 0) break;
-    bool stop = false;
+    bool stop = which == WAIT_TIMEOUT - WAIT_OBJECT_0 && watch.tick();
     if (which == outputIndex) output.finished();
     if (which == errorsIndex) errors.finished();
     if (which == inputIndex) stop = watch.inputReady();
@@ -362,6 +365,7 @@ ProgramResult runProgram(const ProgramRun& run, const WindowsFiles& files, Scree
   result.stopped = watchProgram(process.hProcess, job.valid() ? job.get() : nullptr, outputReader,
                                 errorReader, watch);
   if (const std::string rest = shown.rest(); !rest.empty()) screen.writeConsole(rest);
+  watch.programEnded();
   DWORD code = 0;
   // A stop is the user's wish, not a failure.
   if (!result.stopped && GetExitCodeProcess(process.hProcess, &code) && code != 0) {

@@ -25,13 +25,20 @@ class ProgramWatch {
   virtual ~ProgramWatch() = default;
   // The console's input handle to wait on meanwhile; null for none.
   virtual void* inputHandle() = 0;
-  // inputHandle() is signalled: read and keep the keys for the menu.
-  // Returns true when the user asked to stop the playback.
+  // inputHandle() is signalled: read what waits there. Returns true when
+  // the user asked to stop the playback.
   virtual bool inputReady() = 0;
   // Output was written through the console path: show it now.
   virtual void outputShown() = 0;
   // An event set when the program must be stopped (Ctrl-Break); null for none.
   virtual void* stopEvent() = 0;
+  // Milliseconds until tick() is due while the program runs; -1 for never.
+  virtual long msUntilTick() { return -1; }
+  // Looks at what has no handle to wait on (the joystick, the program's
+  // silence); true when the user asked to stop the playback.
+  virtual bool tick() { return false; }
+  // The program has ended, and its output is shown.
+  virtual void programEnded() {}
 };
 
 namespace windows {

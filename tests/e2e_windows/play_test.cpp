@@ -137,37 +137,81 @@ bool ended(DWORD id) {
                                        << p.picture().dump();
 }
 
-TEST(Play, CtrlCEndsThePlayerAndThePlayListAndKeepsTheOtherKeysTyped) {
+constexpr const char* kHowToStop =
+    "soundmenu: playing; Esc, Ctrl-C or a joystick button stops it";
+
+// Ctrl-C or Esc while the first file plays ends the player and the rest of
+// the list. Keys typed while it plays are thrown away when it ends: an
+// Enter would otherwise act on Exit, where the menu comes back, and end
+// the program. (No joystick answers under wine: the buttons that stop it
+// too are not tried here.)
+TEST(Play, AStopEndsThePlayerAndTheListAndKeysTypedMeanwhileAreThrownAway) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  enum class Stop { None, CtrlC, Esc };
+  const struct {
+    const char* what;
+    Stop stop;
+  } cases[] = {
+      {"the player ends by itself", Stop::None},
+      {"Ctrl-C", Stop::CtrlC},
+      {"Esc", Stop::Esc},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    box.addFiles({"bell.wav", "cello.wav", "zebra.wav"});
+    box.write("tarnevol.cfg", "play\r\n");
+    box.addPlayer("play", true);
+    ConsoleProgram p(box.program());
+    ASSERT_TRUE(settlesOn(p, kExit));
+    choose(p, "b", "bell");
+    if (c.stop != Stop::None) choose(p, "c", "cello");
+
+    p.press(keys::kEnter);
+    ASSERT_TRUE(playerRunning(p, box, 1));
+    p.type("z");
+    p.press(keys::kEnter);
+    ASSERT_TRUE(p.waitUntilReading());
+    EXPECT_EQ(box.playerIds().size(), 1u) << "a key typed meanwhile stopped it";
+    switch (c.stop) {
+      case Stop::None: box.releasePlayers(); break;
+      case Stop::CtrlC: p.press(withCtrl(Key{'C', 0x2e, 0x03})); break;
+      case Stop::Esc: p.press(keys::kEsc); break;
+    }
+    ASSERT_TRUE(p.waitFor([](const Picture& s) {
+      return showsEntry(s, kExit, Mark::Announced) && showsHeader(s);
+    })) << p.picture().dump();
+    EXPECT_TRUE(ended(box.playerIds()[0])) << "the player was ended";
+    EXPECT_EQ(box.playerLog(), "[bell.wav]\n") << "the rest of the list is skipped";
+
+    ASSERT_TRUE(p.waitUntilSettled());
+    EXPECT_TRUE(p.running()) << "the Enter typed meanwhile acted";
+    EXPECT_TRUE(showsEntry(p.picture(), kExit, Mark::Announced)) << "z acted\n" << p.picture().dump();
+    ASSERT_TRUE(exitsFromTheTop(p));
+  }
+}
+
+// A player that shows nothing for 5 seconds gets one line on how to stop
+// it; the menu that comes back covers it, and its keys work again.
+TEST(Play, ASilentPlayerIsToldHowToStop) {
   ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   Sandbox box;
-  box.addFiles({"bell.wav", "cello.wav", "zebra.wav"});
+  box.addFiles({"bell.wav", "zebra.wav"});
   box.write("tarnevol.cfg", "play\r\n");
   box.addPlayer("play", true);
   ConsoleProgram p(box.program());
   ASSERT_TRUE(settlesOn(p, kExit));
   choose(p, "b", "bell");
-  choose(p, "c", "cello");
-  const Key ctrlC = withCtrl(Key{'C', 0x2e, 0x03});
-
-  // Ctrl-C while the first file plays: it ends, the second is not played.
   p.press(keys::kEnter);
   ASSERT_TRUE(playerRunning(p, box, 1));
-  p.press(ctrlC);
+  ASSERT_TRUE(p.waitFor([](const Picture& s) { return s.contains(kHowToStop); }))
+      << p.picture().dump();
+  p.press(keys::kEsc);
   ASSERT_TRUE(settlesOn(p, kExit));
-  EXPECT_TRUE(showsHeader(p.picture())) << p.picture().dump();
-  EXPECT_TRUE(ended(box.playerIds()[0])) << "the player was ended";
-  EXPECT_EQ(box.playerLog(), "[bell.wav]\n");
-
-  // Keys typed while it plays wait for the menu: z goes to zebra there.
-  p.type("  ");
-  ASSERT_TRUE(settlesOn(p, kReplay));
-  p.press(keys::kEnter);
-  ASSERT_TRUE(playerRunning(p, box, 2));
+  EXPECT_TRUE(ended(box.playerIds()[0]));
+  EXPECT_EQ(p.picture().rowText(1), fullRow("         File List")) << "the line has gone";
   p.type("z");
-  p.press(ctrlC);
   ASSERT_TRUE(settlesOn(p, "zebra"));
-  EXPECT_TRUE(ended(box.playerIds()[1]));
-  EXPECT_EQ(box.playerLog(), "[bell.wav]\n[bell.wav]\n");
   ASSERT_TRUE(exitsFromTheTop(p));
   EXPECT_TRUE(givesThePromptBack(p));
 }

@@ -78,6 +78,8 @@ void Sandbox::addPlayer(std::string_view name, bool holds) const {
   if (holds) std::ofstream(bin_ / "hold") << "";
 }
 
+void Sandbox::releasePlayers() const { std::filesystem::remove(bin_ / "hold"); }
+
 std::string Sandbox::playerLog() const { return readFile(bin_ / "played.log"); }
 
 std::vector<DWORD> Sandbox::playerIds() const {

@@ -40,8 +40,10 @@ class Sandbox {
   std::string read(std::string_view name) const;
 
   // The stand-in player as bin\NAME.exe: it logs "[arg][arg]...\n" and
-  // its process id; a holding one plays on for a minute.
+  // its process id; a holding one plays on (for a minute at most) until
+  // releasePlayers().
   void addPlayer(std::string_view name, bool holds = false) const;
+  void releasePlayers() const;
   std::string playerLog() const;
   std::vector<DWORD> playerIds() const;
 

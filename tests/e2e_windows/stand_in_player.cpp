@@ -4,8 +4,8 @@
 // played.log beside itself, and says "stand-in player, playing now: ARGS"
 // on its standard error, which reaches the console (the play list sends
 // standard output to nul). Its process id goes to players.pid beside it.
-// While a file "hold" stands beside it, it plays on for a minute before it
-// ends; it ends with status 0.
+// While a file "hold" stands beside it, it plays on, for a minute at most;
+// it ends with status 0.
 #include <windows.h>
 
 #include <cstdio>
@@ -64,6 +64,8 @@ int wmain(int argc, wchar_t** argv) {
     const std::string bytes = utf8(message);
     WriteFile(error, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   }
-  if (GetFileAttributesW(besideThis(L"hold").c_str()) != INVALID_FILE_ATTRIBUTES) Sleep(60000);
+  const std::wstring hold = besideThis(L"hold");
+  for (int i = 0; i < 600 && GetFileAttributesW(hold.c_str()) != INVALID_FILE_ATTRIBUTES; ++i)
+    Sleep(100);
   return 0;
 }
