@@ -19,19 +19,23 @@ constexpr std::string_view kEscKey = "\x1b";
 // Records one pass takes from the console at most; the rest wait there.
 constexpr int kRecordsPerPass = 4096;
 
-std::atomic<WindowsConsole*> activeConsole{nullptr};
+std::atomic<WindowsPlatform*> activePlatform{nullptr};
 std::atomic<HANDLE> activeStop{nullptr};
 std::atomic<bool> programRunning{false};
 
 // Runs on a thread of its own that the system starts.
 BOOL WINAPI onControl(DWORD event) {
-  if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && programRunning) {
+  const bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+  if (interrupt && programRunning) {
     if (const HANDLE stop = activeStop) SetEvent(stop);
     return TRUE;
   }
-  // Going: the console as the user had it. Returning FALSE lets the
-  // system end the process, and with it the job of a running player.
-  if (WindowsConsole* console = activeConsole) console->restore();
+  // Going: the console as the user had it, with a failure report that
+  // waits for its key left there to read. An interrupt ends the program
+  // with the status the system gives one; for the others (the console
+  // closed, a log-off) the system ends it once this returns.
+  if (WindowsPlatform* platform = activePlatform) platform->restore();
+  if (interrupt) ExitProcess(STATUS_CONTROL_C_EXIT);
   return FALSE;
 }
 
@@ -91,8 +95,11 @@ WindowsPlatform::WindowsPlatform()
   screen_.fill(console_.userAttribute());
   screen_.setColour(prompt.normalForeground, prompt.background);
   screen_.setObserver(this);
-  activeConsole = &console_;
+  activePlatform = this;
   activeStop = stop_.get();
+  // An "ignore Ctrl-C" inherited from the parent would, under wine, keep
+  // Ctrl-Break from the handler as well; the handler decides.
+  SetConsoleCtrlHandler(nullptr, FALSE);
   SetConsoleCtrlHandler(onControl, TRUE);
   present();
 }
@@ -100,14 +107,13 @@ WindowsPlatform::WindowsPlatform()
 WindowsPlatform::~WindowsPlatform() {
   restore();
   SetConsoleCtrlHandler(onControl, FALSE);
-  activeConsole = nullptr;
+  activePlatform = nullptr;
   activeStop = nullptr;
   screen_.setObserver(nullptr);
 }
 
 void WindowsPlatform::restore() {
-  if (restored_) return;
-  restored_ = true;
+  if (restored_.exchange(true)) return;
   console_.restore();
   if (keptReport_.empty()) return;
   std::string out;

@@ -26,6 +26,7 @@
 // terminal's SIGINT from outside.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
 
   /// Gives the console back as it was; after a failure report, the report
   /// is written again on the user's own buffer, so that it stays to be
-  /// read. Runs once; the destructor calls it too.
+  /// read. Runs once, from any thread; the destructor calls it too.
   void restore();
 
   // --- Platform ---------------------------------------------------------------
@@ -140,7 +141,7 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
   unsigned long pressesBefore_ = 0;
   long lastShownMs_ = 0;
   PlayingNotice playing_;
-  bool restored_ = false;
+  std::atomic<bool> restored_{false};  // the control handler may restore too
 };
 
 namespace windows {

@@ -40,5 +40,22 @@ TEST(Failure, EndsWithStatus255AndAReportLeftOnTheScreen) {
   }
 }
 
+// Ctrl-Break instead of the key: the report is left to read all the same.
+TEST(Failure, CtrlBreakAtTheReportLeavesItOnThePromptsScreen) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  box.addFiles({"bell.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  std::filesystem::create_directory(box.sounds() / "all.fls");
+  ConsoleProgram p(box.program());
+  const auto reported = [](const Picture& s) { return s.contains("soundmenu: cannot create all.fls"); };
+  ASSERT_TRUE(waitsWith(p, reported));
+  p.pressCtrlBreak();
+  ASSERT_TRUE(p.waitForExit()) << p.picture().dump();
+  EXPECT_EQ(p.exitCode(), static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
+  EXPECT_TRUE(givesThePromptBack(p));
+  EXPECT_TRUE(reported(p.picture())) << p.picture().dump();
+}
+
 }  // namespace
 }  // namespace soundmenu::e2e_windows

@@ -140,14 +140,14 @@ bool ended(DWORD id) {
 constexpr const char* kHowToStop =
     "soundmenu: playing; Esc, Ctrl-C or a joystick button stops it";
 
-// Ctrl-C or Esc while the first file plays ends the player and the rest of
-// the list. Keys typed while it plays are thrown away when it ends: an
+// Ctrl-C, Esc or Ctrl-Break while the first file plays ends the player
+// and the rest of the list. Keys typed while it plays are thrown away when it ends: an
 // Enter would otherwise act on Exit, where the menu comes back, and end
 // the program. (No joystick answers under wine: the buttons that stop it
 // too are not tried here.)
 TEST(Play, AStopEndsThePlayerAndTheListAndKeysTypedMeanwhileAreThrownAway) {
   ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
-  enum class Stop { None, CtrlC, Esc };
+  enum class Stop { None, CtrlC, Esc, CtrlBreak };
   const struct {
     const char* what;
     Stop stop;
@@ -155,6 +155,7 @@ TEST(Play, AStopEndsThePlayerAndTheListAndKeysTypedMeanwhileAreThrownAway) {
       {"the player ends by itself", Stop::None},
       {"Ctrl-C", Stop::CtrlC},
       {"Esc", Stop::Esc},
+      {"Ctrl-Break, which ends the program in the menu", Stop::CtrlBreak},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,6 +178,7 @@ TEST(Play, AStopEndsThePlayerAndTheListAndKeysTypedMeanwhileAreThrownAway) {
       case Stop::None: box.releasePlayers(); break;
       case Stop::CtrlC: p.press(withCtrl(Key{'C', 0x2e, 0x03})); break;
       case Stop::Esc: p.press(keys::kEsc); break;
+      case Stop::CtrlBreak: p.pressCtrlBreak(); break;
     }
     ASSERT_TRUE(p.waitFor([](const Picture& s) {
       return showsEntry(s, kExit, Mark::Announced) && showsHeader(s);

@@ -60,11 +60,16 @@ bool start(wchar_t* command, STARTUPINFOW& startup, PROCESS_INFORMATION& process
   return false;
 }
 
+// A Ctrl-C or Ctrl-Break is the program's to handle, not the prompt's. A
+// handler of the prompt's own, not SetConsoleCtrlHandler(nullptr, TRUE),
+// whose "ignore Ctrl-C" the program would inherit (and wine's dispatch
+// then withholds Ctrl-Break too).
+BOOL WINAPI staysUp(DWORD) { return TRUE; }
+
 }  // namespace
 
 int main() {
-  // A Ctrl-C typed is the program's to handle, not the prompt's.
-  SetConsoleCtrlHandler(nullptr, TRUE);
+  SetConsoleCtrlHandler(staysUp, TRUE);
   const wchar_t* line = GetCommandLineW();
   const wchar_t* attribute = afterWords(line, 1);
   wchar_t* command = const_cast<wchar_t*>(afterWords(line, 2));

@@ -208,6 +208,7 @@ struct ConsoleProgram::Impl {
   PROCESS_INFORMATION process{};
   bool attached = false;
   HANDLE conin = INVALID_HANDLE_VALUE;
+  std::wstring programName;  // the file name of the program the prompt starts
   mutable std::mutex outputLock;
   std::string sent;
   Picture last;
@@ -227,6 +228,7 @@ struct ConsoleProgram::Impl {
   void attach();
   void close();
   void write(const std::vector<INPUT_RECORD>& records);
+  DWORD programId();
   DWORD pending();
   std::optional<Picture> read();
 };
@@ -275,6 +277,7 @@ void ConsoleProgram::Impl::start(const ConsoleOptions& options) {
   }
   DeleteProcThreadAttributeList(startup.lpAttributeList);
   if (!started) throw lastError("CreateProcessW of " + options.prompt.string());
+  programName = options.program.filename().wstring();
   job = CreateJobObjectW(nullptr, nullptr);
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
@@ -335,6 +338,30 @@ void ConsoleProgram::Impl::close() {
   if (process.hProcess != nullptr) CloseHandle(process.hProcess);
 }
 
+// The process in the prompt's job whose image is the program.
+DWORD ConsoleProgram::Impl::programId() {
+  struct {
+    JOBOBJECT_BASIC_PROCESS_ID_LIST list;
+    ULONG_PTR more[63];
+  } ids{};
+  ids.list.NumberOfAssignedProcesses = 64;
+  if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, &ids, sizeof ids, nullptr))
+    throw lastError("QueryInformationJobObject");
+  for (DWORD i = 0; i < ids.list.NumberOfProcessIdsInList; ++i) {
+    const DWORD id = static_cast<DWORD>(ids.list.ProcessIdList[i]);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process == nullptr) continue;
+    wchar_t path[MAX_PATH];
+    DWORD length = MAX_PATH;
+    const bool named = QueryFullProcessImageNameW(process, 0, path, &length);
+    CloseHandle(process);
+    if (!named) continue;
+    const std::wstring image = std::filesystem::path(std::wstring(path, length)).filename();
+    if (_wcsicmp(image.c_str(), programName.c_str()) == 0) return id;
+  }
+  throw std::runtime_error("the program is not among the prompt's processes");
+}
+
 void ConsoleProgram::Impl::write(const std::vector<INPUT_RECORD>& records) {
   DWORD written = 0;
   if (!WriteConsoleInputW(conin, records.data(), static_cast<DWORD>(records.size()), &written) ||
@@ -386,6 +413,29 @@ ConsoleProgram::ConsoleProgram(const ConsoleOptions& options) : impl_(std::make_
 ConsoleProgram::~ConsoleProgram() { impl_->close(); }
 
 void ConsoleProgram::press(const Key& key) { impl_->write(keyRecords(key)); }
+
+void ConsoleProgram::pressCtrlBreak() {
+  HMODULE system = GetModuleHandleW(L"kernelbase.dll");
+  FARPROC routine = system != nullptr ? GetProcAddress(system, "CtrlRoutine") : nullptr;
+  if (routine == nullptr)
+    routine = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CtrlRoutine");
+  if (routine == nullptr) throw std::runtime_error("no CtrlRoutine in kernelbase or kernel32");
+  // The system's DLLs stand at the same address in every process.
+  HANDLE process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION |
+                                   PROCESS_VM_OPERATION | PROCESS_VM_WRITE | PROCESS_VM_READ,
+                               FALSE, impl_->programId());
+  if (process == nullptr) throw lastError("OpenProcess");
+  HANDLE thread = CreateRemoteThread(process, nullptr, 0,
+                                     reinterpret_cast<LPTHREAD_START_ROUTINE>(
+                                         reinterpret_cast<void*>(routine)),
+                                     reinterpret_cast<void*>(static_cast<ULONG_PTR>(CTRL_BREAK_EVENT)),
+                                     0, nullptr);
+  const DWORD error = GetLastError();
+  CloseHandle(process);
+  if (thread == nullptr)
+    throw std::runtime_error("CreateRemoteThread failed: error " + std::to_string(error));
+  CloseHandle(thread);
+}
 
 void ConsoleProgram::type(std::string_view text) {
   for (wchar_t c : wide(text)) {

@@ -104,6 +104,12 @@ class ConsoleProgram {
 
   // A key pressed and released, as two key records.
   void press(const Key& key);
+  // Ctrl-Break for the program (not the prompt), delivered as the console
+  // delivers it: the system's own control routine run on a new thread of
+  // the program's. (Wine's GenerateConsoleCtrlEvent fails from a process
+  // attached to a pseudo console.) Throws std::runtime_error when the
+  // program is not found or the thread cannot be started.
+  void pressCtrlBreak();
   // Each character as a key of its own.
   void type(std::string_view text);
 

@@ -1,7 +1,8 @@
 // soundmenu.exe in a Windows console, started from a prompt in a directory
 // of sound files: the first frame on a screen buffer of its own, in the
 // colours the prompt left; Enter on Exit ends it with status 0 and the
-// prompt's screen back; the file list is made anew only when asked.
+// prompt's screen back, as Ctrl-Break does; the file list is made anew
+// only when asked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,6 +63,23 @@ TEST(Start, TakesItsColoursFromThePrompt) {
     EXPECT_EQ(first.attribute(25, 80), normal) << "the screen is cleared in the normal colour";
     ASSERT_TRUE(exitsFromTheTop(p, normal));
   }
+}
+
+// Ctrl-Break in the menu ends the program as the system ends any console
+// program for it, with the prompt's screen buffer, its cursor and the
+// input's modes back.
+TEST(Start, CtrlBreakEndsItWithThePromptsScreenBack) {
+  REQUIRE_PROGRAM();
+  Sandbox box;
+  box.addFiles({"bell.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  ConsoleProgram p(box.program());
+  ASSERT_TRUE(settlesOn(p, kExit));
+  p.pressCtrlBreak();
+  ASSERT_TRUE(p.waitForExit()) << p.picture().dump();
+  EXPECT_EQ(p.exitCode(), static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
+  EXPECT_TRUE(givesThePromptBack(p));
+  EXPECT_EQ(p.picture().cursor(), std::make_pair(1, 1)) << "where the prompt left it";
 }
 
 // Rows 5 to 7 from column 10: the names after the control entries.
