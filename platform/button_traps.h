@@ -13,11 +13,13 @@
 
 #include <optional>
 
+#include "platform/times.h"
+
 namespace soundmenu {
 
 class ButtonTraps {
  public:
-  static constexpr double kTick = 1.0 / 18.2;
+  static constexpr double kTick = kClockTickSeconds;
 
   /// Turns the trap of `button` (1 or 2) on or off at `now`. Turning it on
   /// forgets a held press; ticks up to and including `now` are not looked at.

@@ -9,12 +9,13 @@
 #include <deque>
 #include <string>
 
+#include "platform/times.h"
+
 namespace soundmenu {
 
 class KeyBuffer {
  public:
   static constexpr std::size_t kCapacity = 16;
-  static constexpr long kBellIntervalMs = 1000;
 
   /// Adds a key that came at `nowMs` (any monotonic ms); false when the
   /// buffer is full and the key is dropped.

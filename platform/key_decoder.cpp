@@ -57,7 +57,7 @@ Token fromMeaning(SequenceMeaning meaning, std::size_t length) {
 
 // A sequence cut off at the end of the bytes: wait, or give up what came.
 Token cutOff(std::size_t length, bool timedOut) {
-  return timedOut ? swallow(length) : incomplete(KeyDecoder::kSequenceTimeoutMs);
+  return timedOut ? swallow(length) : incomplete(kSequenceTimeoutMs);
 }
 
 // ESC [ [ x.
@@ -72,7 +72,7 @@ Token scanLinuxConsole(std::string_view b, bool timedOut) {
 Token scanCsi(std::string_view b, bool timedOut) {
   if (b.size() == 2)
     return timedOut ? keyToken(extendedKey(ScanCode::AltLeftBracket), 2)
-                    : incomplete(KeyDecoder::kSequenceTimeoutMs);
+                    : incomplete(kSequenceTimeoutMs);
   if (b[2] == '[') return scanLinuxConsole(b, timedOut);
   std::size_t end = 2;
   for (; end < b.size() && isParameter(byteAt(b, end)); ++end) {
@@ -88,7 +88,7 @@ Token scanCsi(std::string_view b, bool timedOut) {
 Token scanSs3(std::string_view b, bool timedOut) {
   if (b.size() == 2)
     return timedOut ? keyToken(extendedKey(ScanCode::AltO), 2)
-                    : incomplete(KeyDecoder::kSequenceTimeoutMs);
+                    : incomplete(kSequenceTimeoutMs);
   std::size_t end = 2;
   while (end < b.size() && end - 2 < kMaxSequenceParams &&
          (isDigit(byteAt(b, end)) || b[end] == ';'))
@@ -119,11 +119,11 @@ Token scanMetaPrefixed(std::string_view b, bool timedOut) {
 Token scanEscape(std::string_view b, bool timedOut) {
   if (b.size() == 1)
     return timedOut ? keyToken(std::string(1, kEsc), 1)
-                    : incomplete(KeyDecoder::kEscapeTimeoutMs);
+                    : incomplete(kEscapeTimeoutMs);
   if (b[1] == '[' || b[1] == 'O') return scanSequence(b, timedOut);
   if (b[1] == kEsc) {
     // Esc Esc may begin a Meta-prefixed sequence: it waits like a lone Esc.
-    if (b.size() == 2 && !timedOut) return incomplete(KeyDecoder::kEscapeTimeoutMs);
+    if (b.size() == 2 && !timedOut) return incomplete(kEscapeTimeoutMs);
     if (b.size() > 2 && (b[2] == '[' || b[2] == 'O'))
       return scanMetaPrefixed(b, timedOut);
   }
@@ -138,7 +138,7 @@ Token scanEscape(std::string_view b, bool timedOut) {
 Token scanCharacter(std::string_view b, bool timedOut) {
   const Utf8Scan scan = scanUtf8(b);
   if (scan.kind == Utf8Scan::CutOff && !timedOut)
-    return incomplete(KeyDecoder::kEscapeTimeoutMs);
+    return incomplete(kEscapeTimeoutMs);
   const std::size_t length = scan.kind == Utf8Scan::Character ? scan.length : 1;
   return keyToken(std::string(b.substr(0, length)), length, true);
 }
@@ -179,7 +179,7 @@ std::optional<Token> scanRows(const std::vector<KeyRow>& rows, std::string_view 
     }
   }
   if (longerPossible && b.size() >= 2 && !timedOut)
-    return incomplete(KeyDecoder::kSequenceTimeoutMs);
+    return incomplete(kSequenceTimeoutMs);
   if (best != nullptr) return keyToken(best->key, best->bytes.size());
   return std::nullopt;
 }

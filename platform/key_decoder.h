@@ -30,6 +30,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/times.h"
+
 namespace soundmenu {
 
 /// The bytes a terminal sends for a key, and the key string they stand for.
@@ -45,15 +47,11 @@ class KeyDecoder {
   /// begin with ESC are kept, so that no row changes a plain character.
   explicit KeyDecoder(std::vector<KeyRow> rows);
 
-  /// How long a lone Esc (or a cut-off UTF-8 character) waits for the rest.
-  static constexpr long kEscapeTimeoutMs = 25;
-  /// How long a sequence the terminal has begun (Esc with [ or O) waits for
-  /// its end before what came of it is given up.
-  static constexpr long kSequenceTimeoutMs = 500;
+  // How long a lone Esc, a begun sequence and an unended paste wait:
+  // kEscapeTimeoutMs, kSequenceTimeoutMs, kPasteTimeoutMs (times.h).
+
   /// The most of a paste that is kept: more than the longest file name.
   static constexpr std::size_t kMaxPasteBytes = 256;
-  /// How long a paste whose end has not come waits for more.
-  static constexpr long kPasteTimeoutMs = 1000;
 
   /// Takes bytes read from the terminal at time `nowMs` (any monotonic ms).
   void feed(std::string_view bytes, long nowMs);

@@ -13,6 +13,7 @@
 #include "platform/terminal/posix_program.h"
 #include "platform/program_output.h"
 #include "platform/terminal/running_group.h"
+#include "platform/times.h"
 
 namespace soundmenu::posix {
 
@@ -20,16 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a program asked to end may take before it is killed.
-constexpr auto kGraceTime = std::chrono::seconds(1);
-// How often its end is looked for when the kernel gives no descriptor for it.
-constexpr int kEndCheckMs = 100;
-// How often a running program is looked at for a stop at the terminal.
-constexpr int kStopCheckMs = 250;
-// How long a program may show nothing new before the user is told how to
-// stop it: a player that hangs would otherwise leave the screen blank, or
-// still, and silent.
-constexpr auto kQuietTime = std::chrono::seconds(5);
+// The times as the clock takes them.
+constexpr std::chrono::milliseconds kGraceTime{kProgramGraceMs};
+constexpr std::chrono::seconds kQuietTime{kProgramQuietSeconds};
 
 // Readable once the process has ended; invalid on kernels without it.
 Fd openEndDescriptor(pid_t pid) {
@@ -151,8 +145,8 @@ class ProgramWatcher {
   int timeoutMs() const {
     // A stop gives no event on any descriptor, so it is looked for now and
     // then while the program runs.
-    int ms = end_.valid() ? -1 : kEndCheckMs;
-    if (!stoppedForTerminal_) ms = ms < 0 ? kStopCheckMs : std::min(ms, kStopCheckMs);
+    int ms = end_.valid() ? -1 : kProgramEndCheckMs;
+    if (!stoppedForTerminal_) ms = ms < 0 ? kProgramStopCheckMs : std::min(ms, kProgramStopCheckMs);
     const auto upTo = [&ms](int limitMs) { ms = ms < 0 ? limitMs : std::min(ms, limitMs); };
     if (killAt_) upTo(msUntil(*killAt_));
     if (!quietSaid_) upTo(msUntil(lastShown_ + kQuietTime));

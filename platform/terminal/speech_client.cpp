@@ -18,19 +18,19 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/times.h"
+
 namespace soundmenu {
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// How long the end of the program waits for queued utterances to leave.
-constexpr auto kDrainTime = 300ms;
 // More than a whole help screen; beyond it the oldest are dropped.
 constexpr std::size_t kMostQueued = 256;
-// The service answers each request at once, whatever it is saying; one
-// that stays silent this long has hung and is given up.
-constexpr timeval kAnswerTime{5, 0};
+// The times as the calls take them.
+constexpr timeval kAnswerTime{kSpeechAnswerSeconds, 0};
+constexpr std::chrono::milliseconds kDrainTime{kSpeechDrainMs};
 
 constexpr const char* kNoLibrary = "libspeechd.so.2 cannot be loaded";
 constexpr const char* kCannotReach = "speech-dispatcher cannot be reached";

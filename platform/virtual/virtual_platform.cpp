@@ -10,8 +10,6 @@ namespace soundmenu {
 
 namespace {
 
-constexpr double kTick = 1.0 / 18.2;
-
 class MemoryReadStream : public ReadStream {
  public:
   explicit MemoryReadStream(std::string data) : data_(std::move(data)) {}
@@ -189,7 +187,7 @@ void VirtualPlatform::waitForInput() {
   // Jump to the event, then on to the tick that samples a held button.
   now = std::max(now, *next);
   if (keys_.empty() || keys_.front().at > now)
-    now = (std::floor(now / kTick) + 1) * kTick;
+    now = (std::floor(now / kClockTickSeconds) + 1) * kClockTickSeconds;
 }
 
 // --- joystick ---------------------------------------------------------------------
@@ -234,9 +232,9 @@ void VirtualPlatform::sampleButtons() {
   for (Button& b : buttons_) {
     if (!b.trapOn) continue;
     // Ticks in (sampledUpTo, now].
-    for (double k = std::floor(b.sampledUpTo / kTick) + 1; k * kTick <= now;
+    for (double k = std::floor(b.sampledUpTo / kClockTickSeconds) + 1; k * kClockTickSeconds <= now;
          ++k) {
-      if (buttonDownAt(b, k * kTick)) {
+      if (buttonDownAt(b, k * kClockTickSeconds)) {
         b.caught = true;
         break;
       }

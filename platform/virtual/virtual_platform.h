@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "platform/key_codes.h"
 #include "platform/speech_grouping.h"
+#include "platform/times.h"
 #include "text/ascii.h"
 
 namespace soundmenu {
@@ -55,7 +56,7 @@ class VirtualPlatform : public Platform {
   // Explicit clock readings, given one per clock() call before the default.
   void queueClockReadings(std::vector<float> readings);
   // Each clock() read advances the virtual time by this much (one tick).
-  double clockStep = 1.0 / 18.2;
+  double clockStep = kClockTickSeconds;
   double now = 36000.0;  // virtual seconds since midnight
 
   // A keyboard buffer of this many keys, as on a PC: a scripted key that

@@ -11,6 +11,7 @@
 #include "tests/e2e/menu_picture.h"
 #include "tests/harness/pty_terminal.h"
 #include "tests/e2e/sandbox.h"
+#include "tests/support/help_screen.h"
 
 namespace soundmenu::e2e {
 namespace {
@@ -113,33 +114,6 @@ const Move kMoves[] = {
     {"Ctrl+J is no Enter", {"\n"}, "organ", Mark::Announced},
 };
 
-constexpr std::string_view kHelpRows[] = {
-    "         Help Screen",
-    "    Key                 Usage",
-    "Space bar               Move or advance down the file list one line",
-    "Back space              move or advance up the file list one line",
-    "Tab key                 Jump forward one alphabetical group",
-    "Grave key               Jump backward one alphabetical group",
-    "ESC or Home key         Return to the beginning of the file list",
-    "End key                 Go to the end of the file list",
-    "Back slash key return to the last file that was highlighted",
-    "Arrow keys              Move up or down, jump forward or backward same as above",
-    "F1 = Help  F2 = Search  F3 = Repeat Search",
-    "",
-    "A Joystick will work the same as the arrow keys",
-    "The bottom button of the joystick is the same as pressing the enter key",
-    "The top button of the Joystick is the same as pressing the Esc or home key",
-    "",
-    "You may also type the name of a sound file.  The menu will scroll as",
-    "you type.  It may not be necessary to type the entire file name.",
-    "Pressing enter will select the highlighted sound file or perform the ",
-    "highlighted function.",
-    "",
-    "Please don't forget to start the program with a /n switch whenever",
-    "you add or remove a file from the directory",
-    "",
-    "              Press any key to continue",
-};
 
 // Row 2 holds nothing but the entry: prompts and messages are erased.
 std::string menuRow2(std::string_view entry) { return fullRow("         " + std::string(entry)); }
@@ -148,8 +122,9 @@ void checkHelpScreen(PtyTerminal& t) {
   ASSERT_TRUE(t.waitForText(25, "Press any key to continue")) << t.dump();
   EXPECT_EQ(t.textAt(1, 10, 11), "Help Screen");
   EXPECT_EQ(t.textAt(25, 15, 25), "Press any key to continue");
+  const std::vector<std::string> rows = testing::helpRows();
   for (int row = 1; row <= 25; ++row)
-    EXPECT_EQ(t.rowText(row), fullRow(kHelpRows[row - 1])) << "help row " << row;
+    EXPECT_EQ(t.rowText(row), fullRow(rows[static_cast<std::size_t>(row - 1)])) << "help row " << row;
 }
 
 // F2, then `typed` at the prompt, which leaves `shown` there, then Enter.

@@ -72,7 +72,7 @@ TEST(FirstRun, ChoosesThePlayerShowsTheInformationTextThenTheMenu) {
   for (const char* key : {"4", "0", "a", keys::kEnter, keys::kF2}) {
     mark = t.output().size();
     answer(t, key);
-    EXPECT_TRUE(t.waitForOutput(kChoice[0], mark)) << "after key " << testing::PrintToString(key);
+    EXPECT_TRUE(t.waitForOutput(kChoice[0], mark)) << "after key " << ::testing::PrintToString(key);
   }
 
   // 1 tries "play" on both test sounds, then asks.

@@ -72,7 +72,7 @@ std::string describeEntry(const PtyTerminal& t) {
 // joystick device that floods it), once its output has stopped for longer
 // than the frame's gaps.
 bool frameComplete(PtyTerminal& t) {
-  if (t.waitUntilIdle(std::chrono::milliseconds(700), std::chrono::seconds(5))) return true;
+  if (t.waitUntilIdle(harness::kIdleQuiet, std::chrono::seconds(5))) return true;
   std::size_t seen = t.output().size();
   auto since = std::chrono::steady_clock::now();
   return t.waitFor([&](const PtyTerminal& s) {
@@ -81,7 +81,7 @@ bool frameComplete(PtyTerminal& t) {
       seen = s.output().size();
       since = now;
     }
-    return now - since > std::chrono::milliseconds(500);
+    return now - since > harness::kOutputQuiet;
   });
 }
 

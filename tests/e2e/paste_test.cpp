@@ -100,7 +100,7 @@ TEST(Paste, GoesToTypeAheadAsTextAndItsLineEndIsNoEnter) {
     ASSERT_TRUE(settlesOn(t, kExit)) << t.dump();
     ASSERT_TRUE(tmux.paste(c.text));
     ASSERT_TRUE(settlesOn(t, c.entry)) << describeEntry(t);
-    EXPECT_FALSE(t.waitForExit(std::chrono::milliseconds(700))) << "the line end ended it";
+    EXPECT_FALSE(t.waitForExit(harness::kKeyActedOn)) << "the line end ended it";
     EXPECT_EQ(box.read("kelotemp.bat"), "") << "nothing chosen";
     EXPECT_EQ(box.playerLog(), "") << "nothing played";
     ASSERT_TRUE(exitsFromTheTop(t));

@@ -201,7 +201,7 @@ TEST(Play, AStopEndsThePlayerAndTheListAndKeysTypedMeanwhileAreThrownAway) {
     EXPECT_EQ(box.playerLog(), "[bell.wav]\n") << "the rest of the list is skipped";
 
     ASSERT_TRUE(t.waitUntilIdle()) << t.dump();
-    EXPECT_FALSE(t.waitForExit(std::chrono::milliseconds(700))) << "the Enter typed meanwhile acted";
+    EXPECT_FALSE(t.waitForExit(harness::kKeyActedOn)) << "the Enter typed meanwhile acted";
     EXPECT_TRUE(showsEntry(t, kExit, Mark::Announced)) << "z acted\n" << describeEntry(t);
     ASSERT_TRUE(exitsFromTheTop(t));
   }
@@ -229,9 +229,9 @@ TEST(Play, AButtonThatStoppedThePlayerActsNoMoreUntilPressedAgain) {
   ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
     return showsEntry(s, kExit, Mark::Announced) && showsHeader(s);
   })) << describeEntry(t) << t.dump();
-  EXPECT_FALSE(t.waitForExit(std::chrono::seconds(1))) << "the held button chose Exit";
+  EXPECT_FALSE(t.waitForExit(harness::kKeyActedOn)) << "the held button chose Exit";
   stick.hold(1, false);
-  EXPECT_FALSE(t.waitForExit(std::chrono::milliseconds(700)));
+  EXPECT_FALSE(t.waitForExit(harness::kKeyActedOn));
   stick.click(1);  // pressed again: Exit
   ASSERT_TRUE(t.waitForExit()) << t.dump();
   EXPECT_EQ(t.exitStatus(), 0);

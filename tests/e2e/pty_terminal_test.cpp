@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/temp_dir.h"
+#include "tests/support/temp_directory.h"
 
 namespace soundmenu::e2e {
 namespace {
@@ -120,14 +120,14 @@ TEST(PtyTerminal, ResizeReachesTheProgramAndThePicture) {
 }
 
 TEST(PtyTerminal, StartsInTheGivenDirectoryWithTheGivenEnvironment) {
-  TempDir dir;
+  const testing::TempDirectory dir;
   PtyOptions options = shell("printf '%s|%s|%s' \"$(pwd -P)\" \"$TERM\" \"$EXTRA\"");
   options.workingDirectory = dir.path();
   options.term = "vt100";
   options.environment = {{"EXTRA", "hello"}};
   PtyTerminal t(options);
   ASSERT_TRUE(t.waitForExit());
-  EXPECT_NE(t.dump().find(dir.path().string() + "|vt100|hello"), std::string::npos)
+  EXPECT_NE(t.dump().find(dir.path() + "|vt100|hello"), std::string::npos)
       << t.dump();
 }
 

@@ -32,7 +32,7 @@ std::string readFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-Sandbox::Sandbox() : sounds_(root_.path() / "sounds"), bin_(root_.path() / "bin") {
+Sandbox::Sandbox() : sounds_(root_ / "sounds"), bin_(root_ / "bin") {
   std::filesystem::create_directory(sounds_);
   std::filesystem::create_directory(bin_);
 }
@@ -53,25 +53,25 @@ void Sandbox::addPlayer(std::string_view name, std::string_view then) const {
   const auto player = bin_ / name;
   std::ofstream(player) << "#!/bin/sh\n"
                         << "for a in \"$@\"; do printf '[%s]' \"$a\"; done >> "
-                        << shQuoted(root_.path() / "played.log") << "\n"
-                        << "echo >> " << shQuoted(root_.path() / "played.log") << "\n"
-                        << "echo $$ >> " << shQuoted(root_.path() / "players.pid") << "\n"
+                        << shQuoted(root_ / "played.log") << "\n"
+                        << "echo >> " << shQuoted(root_ / "played.log") << "\n"
+                        << "echo $$ >> " << shQuoted(root_ / "players.pid") << "\n"
                         << "echo \"stand-in player, playing now: $*\" >&2\n"
                         << then << "\n";
   chmod(player.c_str(), 0755);
 }
 
-std::string Sandbox::playerLog() const { return readFile(root_.path() / "played.log"); }
+std::string Sandbox::playerLog() const { return readFile(root_ / "played.log"); }
 
 std::vector<pid_t> Sandbox::playerPids() const {
-  std::istringstream in(readFile(root_.path() / "players.pid"));
+  std::istringstream in(readFile(root_ / "players.pid"));
   std::vector<pid_t> pids;
   for (pid_t pid; in >> pid;) pids.push_back(pid);
   return pids;
 }
 
 void Sandbox::acceptPlayer(std::string_view command) const {
-  const std::filesystem::path state = root_.path() / "state" / "soundmenu";
+  const std::filesystem::path state = root_ / "state" / "soundmenu";
   std::filesystem::create_directories(state);
   std::ofstream(state / "trusted", std::ios::app) << playerCommandHash(command) << " y\n";
 }
@@ -85,9 +85,9 @@ PtyOptions Sandbox::program(std::vector<std::string> arguments, std::string term
   const char* path = std::getenv("PATH");
   options.environment = {
       {"PATH", bin_.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")},
-      {"SOUNDMENU_JOYSTICK", (root_.path() / "no-joystick").string()},
+      {"SOUNDMENU_JOYSTICK", (root_ / "no-joystick").string()},
       // The answers about files the program did not write stay the test's.
-      {"XDG_STATE_HOME", (root_.path() / "state").string()}};
+      {"XDG_STATE_HOME", (root_ / "state").string()}};
   return options;
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/harness/pty_terminal.h"
-#include "tests/e2e/temp_dir.h"
+#include "tests/support/temp_directory.h"
 
 namespace soundmenu::e2e {
 
@@ -56,7 +56,8 @@ class Sandbox {
                      std::string term = "xterm-256color") const;
 
  private:
-  TempDir root_;
+  testing::TempDirectory directory_;  // removed with everything in it
+  std::filesystem::path root_{directory_.path()};
   std::filesystem::path sounds_;
   std::filesystem::path bin_;
 };

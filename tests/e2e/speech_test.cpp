@@ -16,7 +16,8 @@
 #include "tests/harness/pty_terminal.h"
 #include "tests/e2e/sandbox.h"
 #include "tests/harness/speech_service.h"
-#include "tests/e2e/temp_dir.h"
+#include "tests/support/help_screen.h"
+#include "tests/support/temp_directory.h"
 
 namespace soundmenu::e2e {
 namespace {
@@ -30,29 +31,13 @@ constexpr const char* kCannotReach = "soundmenu: speech is off: speech-dispatche
 constexpr const char* kGoneAway = "soundmenu: speech is off: speech-dispatcher has gone away";
 constexpr const char* kNoAnswer = "soundmenu: speech is off: speech-dispatcher does not answer";
 
-const Lines kHelp = {
-    "Help Screen",
-    "Key                 Usage",
-    "Space bar               Move or advance down the file list one line",
-    "Back space              move or advance up the file list one line",
-    "Tab key                 Jump forward one alphabetical group",
-    "Grave key               Jump backward one alphabetical group",
-    "ESC or Home key         Return to the beginning of the file list",
-    "End key                 Go to the end of the file list",
-    "Back slash key return to the last file that was highlighted",
-    "Arrow keys              Move up or down, jump forward or backward same as above",
-    "F1 = Help  F2 = Search  F3 = Repeat Search",
-    "A Joystick will work the same as the arrow keys",
-    "The bottom button of the joystick is the same as pressing the enter key",
-    "The top button of the Joystick is the same as pressing the Esc or home key",
-    "You may also type the name of a sound file.  The menu will scroll as",
-    "you type.  It may not be necessary to type the entire file name.",
-    "Pressing enter will select the highlighted sound file or perform the",
-    "highlighted function.",
-    "Please don't forget to start the program with a /n switch whenever",
-    "you add or remove a file from the directory",
-    "Press any key to continue",
-};
+// What speech says of the help screen: its lines, without their blanks at
+// either end.
+Lines spokenHelp() {
+  Lines lines = testing::helpLines();
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  return lines;
+}
 
 Lines joined(Lines a, const Lines& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -92,7 +77,7 @@ const Scenario kScenarios[] = {
      {{" ", {"Play"}}}},
     {"HelpScreen", "the help screen line by line, none cut by the next", 50ms, false,
      {"File List", "Exit"},
-     {{keys::kF1, kHelp}, {"x", {"Exit"}}}},
+     {{keys::kF1, spokenHelp()}, {"x", {"Exit"}}}},
     {"Search", "the search prompt and the not-found message", 0ms, false,
      {"File List", "Exit"},
      {{keys::kF2, {"Enter the text to search for"}},
@@ -229,10 +214,10 @@ TEST(Speech, GoesOnWithoutTheServiceAndSaysSoOnce) {
   // which it never frees (made by g_strdup_printf, through frames that
   // cannot always be unwound); a sanitizer build must not count it as ours.
   // The program itself formats nothing that way.
-  const TempDir suppressions;
+  const testing::TempDirectory suppressions;
   suppressions.write("lsan.supp", "leak:spd_open2\nleak:__vasprintf_internal\n");
   options.environment.emplace_back(
-      "LSAN_OPTIONS", "suppressions=" + (suppressions.path() / "lsan.supp").string());
+      "LSAN_OPTIONS", "suppressions=" + (suppressions / "lsan.supp"));
   PtyTerminal t(options);
   ASSERT_TRUE(t.waitForText(25, kCannotReach)) << t.dump();
   ASSERT_TRUE(settlesOn(t, kExit));

@@ -26,11 +26,6 @@ bool blank(const PtyTerminal& t) {
   return true;
 }
 
-// Reads what the program writes for `time`, checking nothing.
-void keepReading(PtyTerminal& t, std::chrono::milliseconds time) {
-  t.waitFor([](const PtyTerminal&) { return false; }, time);
-}
-
 TEST(Terminal, ATooSmallWindowShowsANoticeAndTheMenuComesBackWithTheKeysTyped) {
   ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   Sandbox box;
@@ -50,9 +45,12 @@ TEST(Terminal, ATooSmallWindowShowsANoticeAndTheMenuComesBackWithTheKeysTyped) {
   };
   ASSERT_TRUE(t.waitFor(onlyTheNotice)) << t.dump();
 
-  // A key typed meanwhile is acted on, though the menu stays hidden.
+  // A key typed meanwhile is acted on, though the menu stays hidden: once
+  // the program has read it and drawn its frame, the notice still stands.
+  const long before = t.bytesRead();
   t.send("z");
-  keepReading(t, std::chrono::milliseconds(500));
+  ASSERT_TRUE(t.waitFor([before](const PtyTerminal& s) { return s.bytesRead() > before; }));
+  ASSERT_TRUE(t.waitUntilIdle()) << t.dump();
   EXPECT_TRUE(onlyTheNotice(t)) << t.dump();
 
   t.resize(25, 80);
@@ -183,6 +181,10 @@ TEST(Terminal, WorksTheSameOnTerminalsWithAndWithoutColoursOrASecondScreen) {
   }
 }
 
+// Long past a lone Esc's wait for more, yet (twice) inside the pause.
+constexpr long kAfterEsc = 4 * kEscapeTimeoutMs;
+static_assert(2 * kAfterEsc < kPacingPauseMs, "Esc and the letter must fall in one pause");
+
 TEST(Terminal, EscThenALetterDuringThePauseIsEscThenTypeAheadNotAlt) {
   ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   Sandbox box;
@@ -192,18 +194,18 @@ TEST(Terminal, EscThenALetterDuringThePauseIsEscThenTypeAheadNotAlt) {
   t.send("b");
   ASSERT_TRUE(settlesOn(t, "bell"));
 
-  // The redraw for bell now pauses. Esc, and a tenth of a second after the
-  // program has read it, z, both in that pause: Esc goes to the top and
+  // The redraw for bell now pauses. Esc, and kAfterEsc after the program
+  // has read it, z, both in that pause: Esc goes to the top and
   // ends the type-ahead of b, so z starts afresh. Read as Alt+Z, or as b
   // then z, nothing would move. A program that took no keys in during the
   // pause would read both at its end, together: the wait for the read of
-  // Esc gives up after a tenth of a second, within the pause.
+  // Esc gives up after kAfterEsc, within the pause.
   const long before = t.bytesRead();
   ASSERT_GE(before, 0);
   t.send(keys::kEsc);
   t.waitFor([before](const PtyTerminal& s) { return s.bytesRead() > before; },
-            std::chrono::milliseconds(100));
-  keepReading(t, std::chrono::milliseconds(100));
+            std::chrono::milliseconds(kAfterEsc));
+  t.pumpFor(std::chrono::milliseconds(kAfterEsc));
   t.send("z");
   ASSERT_TRUE(settlesOn(t, "zebra"));
 

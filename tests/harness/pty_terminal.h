@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/harness/waits.h"
+
 #include "tests/harness/terminal_screen.h"
 
 namespace soundmenu::harness {
@@ -99,9 +101,9 @@ class PtyTerminal : public TerminalScreen {
   bool waitUntilAsleep(Clock::duration deadline = kDefaultDeadline);
   // Pumps output until the program has slept without waking for `quiet`:
   // then it waits for input with no time-out, as the menu's input loop
-  // does, and not in a pacing pause, which sleeps through its 0.3 seconds
-  // in one go: the default quiet is well beyond that.
-  bool waitUntilIdle(Clock::duration quiet = std::chrono::milliseconds(700),
+  // does, and not in a pacing pause, which sleeps through it in one go:
+  // the default quiet is well beyond that.
+  bool waitUntilIdle(Clock::duration quiet = kIdleQuiet,
                      Clock::duration deadline = kDefaultDeadline);
   // How many bytes the program has read so far, from any file (its keys
   // among them); -1 when that cannot be told.

@@ -4,40 +4,14 @@
 #include "platform/key_codes.h"
 #include "platform/virtual/virtual_platform.h"
 #include "screen/header.h"
+#include "tests/support/help_screen.h"
 #include "tests/support/menu_fixture.h"
 
 namespace soundmenu {
 namespace {
 
-struct ShownLine {
-  int row;
-  int column;
-  const char* text;
-};
-
-const ShownLine kHelpScreen[] = {
-    {1, 10, "Help Screen"},
-    {2, 5, "Key                 Usage"},
-    {3, 1, "Space bar               Move or advance down the file list one line"},
-    {4, 1, "Back space              move or advance up the file list one line"},
-    {5, 1, "Tab key                 Jump forward one alphabetical group"},
-    {6, 1, "Grave key               Jump backward one alphabetical group"},
-    {7, 1, "ESC or Home key         Return to the beginning of the file list"},
-    {8, 1, "End key                 Go to the end of the file list"},
-    {9, 1, "Back slash key return to the last file that was highlighted"},
-    {10, 1, "Arrow keys              Move up or down, jump forward or backward same as above"},
-    {11, 1, "F1 = Help  F2 = Search  F3 = Repeat Search"},
-    {13, 1, "A Joystick will work the same as the arrow keys"},
-    {14, 1, "The bottom button of the joystick is the same as pressing the enter key"},
-    {15, 1, "The top button of the Joystick is the same as pressing the Esc or home key"},
-    {17, 1, "You may also type the name of a sound file.  The menu will scroll as"},
-    {18, 1, "you type.  It may not be necessary to type the entire file name."},
-    {19, 1, "Pressing enter will select the highlighted sound file or perform the "},
-    {20, 1, "highlighted function."},
-    {22, 1, "Please don't forget to start the program with a /n switch whenever"},
-    {23, 1, "you add or remove a file from the directory"},
-    {25, 15, "Press any key to continue"},
-};
+using testing::HelpLine;
+using testing::kHelpScreen;
 
 std::string rowOf(int column, std::string_view text) {
   std::string row(kColumns, ' ');
@@ -66,7 +40,7 @@ TEST(HelpScreen, ShowsTheKeyReferenceUntilAKey) {
   EXPECT_THROW(helpScreen(ctx), ScriptEnded);
 
   std::vector<std::string> want(kRows + 1, std::string(kColumns, ' '));
-  for (const ShownLine& line : kHelpScreen)
+  for (const HelpLine& line : kHelpScreen)
     want[line.row] = rowOf(line.column, line.text);
   for (int r = 1; r <= kRows; ++r)
     EXPECT_EQ(ctx.screen().rowText(r), want[r]) << "row " << r;
@@ -82,7 +56,7 @@ TEST(HelpScreen, ReachesTheConsoleLineByLineWithItsBlanks) {
   EXPECT_THROW(helpScreen(ctx), ScriptEnded);
 
   std::vector<std::string> want;
-  for (const ShownLine& line : kHelpScreen) want.push_back(std::string(line.text) + "\r\n");
+  for (const HelpLine& line : kHelpScreen) want.push_back(std::string(line.text) + "\r\n");
   want.back() = "Press any key to continue";
   EXPECT_EQ(platform.consoleOutput, want);
   // Descriptions line up at column 25; row 19 keeps its trailing blank.

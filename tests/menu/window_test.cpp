@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
+#include "platform/times.h"
 #include "platform/virtual/virtual_platform.h"
 #include "screen/header.h"
 #include "tests/support/menu_fixture.h"
+#include "tests/support/run_until_idle.h"
 #include "text/width.h"
 
 namespace soundmenu {
@@ -142,23 +147,32 @@ TEST_F(WindowTest, PauseEndsAtTheFirstReadingAboveTheDeadline) {
   }
 }
 
-// The pause sleeps through to the deadline in one go, a hundredth past it
-// (the first reading above it), instead of waking at every tick.
-TEST_F(WindowTest, PauseSleepsToTheDeadlineInOneGo) {
-  testing::setMenu(ctx.state, {"abc.wav"});
-  platform.queueClockReadings({10.0f, 10.05f, 10.31f, 50.0f});
-  platform.pauses.clear();
-  redraw(1, false);
-  ASSERT_EQ(platform.pauses.size(), 1u);
-  EXPECT_NEAR(platform.pauses[0], 0.26, 0.001);
-  EXPECT_EQ(platform.clock(), 50.0f);  // the reading left over
+// What users get of the pause, however often the backend's sleep wakes (a
+// real one returns at each part of the frame): keys typed together act a
+// pause apart, and each frame leaves whole inside its own pause, before
+// the next key acts.
+TEST_F(WindowTest, KeysTypedTogetherActAPauseApartEachFrameInsideItsPause) {
+  testing::setMenu(ctx.state, {"bell.wav", "cello.wav", "drum.wav"});
+  platform.pushKeys({" ", " ", " "});
+  EXPECT_FALSE(testing::runUntilIdle(ctx, Step::Redraw));
+  EXPECT_EQ(ctx.state.cursor, kFirstFileEntry) << "every key acted";
 
-  // Past midnight the sleep still ends 0.3 seconds after the start.
-  platform.queueClockReadings({86399.9f, 0.1f, 0.25f, 50.0f});
-  platform.pauses.clear();
-  redraw(1, false);
-  ASSERT_EQ(platform.pauses.size(), 1u);
-  EXPECT_NEAR(platform.pauses[0], 0.11, 0.01);
+  std::map<std::size_t, std::pair<double, double>> sent;  // frame: first and last part
+  for (const VirtualPlatform::SentPart& s : platform.sentParts) {
+    auto [times, fresh] = sent.try_emplace(s.frame, s.at, s.at);
+    times->second.second = s.at;
+  }
+  ASSERT_EQ(sent.size(), 4u) << "the first redraw, then one a key";
+  const double pause = kPacingPauseMs / 1000.0;
+  const double clockStep = 0.01;  // the pause is read off a clock of hundredths
+  std::optional<double> before;
+  for (const auto& [frame, times] : sent) {
+    EXPECT_LT(times.second - times.first, pause) << "frame " << frame << " whole inside its pause";
+    if (before) {
+      EXPECT_GE(times.first - *before, pause - clockStep) << "frame " << frame << " came in a pause";
+    }
+    before = times.first;
+  }
 }
 
 struct HandOverCase {

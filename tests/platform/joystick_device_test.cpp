@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/support/joystick_events.h"
+#include "tests/support/temp_directory.h"
 
 namespace soundmenu {
 namespace {
@@ -23,20 +24,12 @@ using testing_js::event;
 
 constexpr double T = ButtonTraps::kTick;
 
-// A temporary directory that goes away with the test.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "joystick_XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using TempDir = testing::TempDirectory;
 
 // A FIFO standing in for the device, with its writer end open.
 struct FakeDevice {
   TempDir dir;
-  fs::path path = dir.path / "js0";
+  fs::path path = dir / "js0";
   int writer = -1;
   FakeDevice() { ::mkfifo(path.c_str(), 0600); }
   // The reader must be open before a non-blocking writer can open.
@@ -56,7 +49,7 @@ struct FakeDevice {
 
 TEST(JoystickDevice, AbsentDeviceReadsAsNoJoystick) {
   TempDir dir;
-  JoystickDevice js((dir.path / "missing").string());
+  JoystickDevice js(dir / "missing");
   EXPECT_EQ(js.fd(), -1);
   js.traps().setTrap(1, true, 0);
   js.pump(1.0);
@@ -160,13 +153,13 @@ TEST(JoystickDevice, DeviceThatGoesAwayReadsAsAtRestAndReleasesItsButtons) {
 // as a device appears at once with its state.
 TEST(JoystickDevice, DevicePluggedInLaterIsTakenUpAndCalibratedAtItsFirstState) {
   TempDir dir;
-  const fs::path path = dir.path / "js0";
+  const fs::path path = dir / "js0";
   JoystickDevice js(path.string());
   ASSERT_GE(js.watchFd(), 0);
   js.pump(0.1);
   js.restsAt(js.axis(0), js.axis(1));  // no joystick at the calibration: 0 and 0
   const auto plugIn = [&](std::int16_t x, std::int16_t y) {
-    const fs::path made = dir.path / "made";
+    const fs::path made = dir / "made";
     EXPECT_EQ(::mkfifo(made.c_str(), 0600), 0);
     const int fd = ::open(made.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     const std::string state = event(0, x, 0x82, 0) + event(0, y, 0x82, 1) + event(0, 0, 0x81, 0);
@@ -265,7 +258,7 @@ TEST(JoystickDevice, RecordsThatAreNoEventsBeforeTheFirstAreForgivenUpToTheBound
 
 TEST(JoystickDevice, DeviceWhoseReadsFailReadsAsNoJoystick) {
   TempDir dir;  // a directory opens but cannot be read
-  JoystickDevice js(dir.path.string());
+  JoystickDevice js(dir.path());
   ASSERT_GE(js.fd(), 0);
   js.pump(0.1);
   EXPECT_EQ(js.fd(), -1);
@@ -274,7 +267,7 @@ TEST(JoystickDevice, DeviceWhoseReadsFailReadsAsNoJoystick) {
 
 TEST(JoystickDevice, RegularFileOfEventsIsReadToItsEnd) {
   TempDir dir;
-  const fs::path path = dir.path / "events";
+  const fs::path path = dir / "events";
   std::ofstream(path, std::ios::binary)
       << event(0, -32767, 0x82, 0) << event(5, 32767, 0x02, 1);
   JoystickDevice js(path.string());

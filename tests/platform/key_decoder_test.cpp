@@ -235,10 +235,10 @@ TEST(KeyDecoder, LoneEscWaitsForItsTimeout) {
   d.feed(kEsc, 1000);
   EXPECT_EQ(d.next(1000), "");
   EXPECT_FALSE(d.hasKey());
-  EXPECT_EQ(d.msUntilTimeout(1000), KeyDecoder::kEscapeTimeoutMs);
-  EXPECT_EQ(d.msUntilTimeout(1010), KeyDecoder::kEscapeTimeoutMs - 10);
-  EXPECT_EQ(d.next(1000 + KeyDecoder::kEscapeTimeoutMs - 1), "");
-  EXPECT_EQ(d.next(1000 + KeyDecoder::kEscapeTimeoutMs), kEsc);
+  EXPECT_EQ(d.msUntilTimeout(1000), kEscapeTimeoutMs);
+  EXPECT_EQ(d.msUntilTimeout(1010), kEscapeTimeoutMs - 10);
+  EXPECT_EQ(d.next(1000 + kEscapeTimeoutMs - 1), "");
+  EXPECT_EQ(d.next(1000 + kEscapeTimeoutMs), kEsc);
   EXPECT_EQ(d.msUntilTimeout(2000), -1);
   EXPECT_EQ(d.next(2000), "");
 }
@@ -250,8 +250,8 @@ TEST(KeyDecoder, TimeoutsDecideWhatAnEscMeans) {
     long readAt;
     Keys keys;
   };
-  const long e = KeyDecoder::kEscapeTimeoutMs;
-  const long s = KeyDecoder::kSequenceTimeoutMs;
+  const long e = kEscapeTimeoutMs;
+  const long s = kSequenceTimeoutMs;
   const Case cases[] = {
       {"Esc Esc may begin Alt with a sequence", {{"\x1b\x1b", 0}}, e - 1, {}},
       {"Esc Esc: two Escs after the timeout", {{"\x1b\x1b", 0}}, e, {kEsc, kEsc}},
@@ -276,9 +276,9 @@ TEST(KeyDecoder, TimeoutsDecideWhatAnEscMeans) {
 TEST(KeyDecoder, MsUntilTimeoutOfABegunSequence) {
   KeyDecoder d;
   d.feed("\x1b[", 100);
-  EXPECT_EQ(d.msUntilTimeout(100), KeyDecoder::kSequenceTimeoutMs);
+  EXPECT_EQ(d.msUntilTimeout(100), kSequenceTimeoutMs);
   d.feed("1", 300);  // more bytes restart the wait
-  EXPECT_EQ(d.msUntilTimeout(300), KeyDecoder::kSequenceTimeoutMs);
+  EXPECT_EQ(d.msUntilTimeout(300), kSequenceTimeoutMs);
   d.feed("~", 310);
   EXPECT_EQ(d.msUntilTimeout(310), -1);
   EXPECT_TRUE(d.hasKey());
@@ -317,8 +317,8 @@ TEST(KeyDecoder, RowsOfTheTerminalsOwnKeyStringsComeBesideTheTable) {
     long readAt;
     Keys keys;
   };
-  const long e = KeyDecoder::kEscapeTimeoutMs;
-  const long s = KeyDecoder::kSequenceTimeoutMs;
+  const long e = kEscapeTimeoutMs;
+  const long s = kSequenceTimeoutMs;
   const Case cases[] = {
       {"a row beats an Alt form", {{"\x1b" "Ax", 0}}, 0, {K(ScanCode::Up), "x"}},
       {"a longer row", {{"\x1b?r", 0}}, 0, {K(ScanCode::Centre)}},
@@ -366,11 +366,11 @@ TEST(KeyDecoder, BracketedPasteIsOneKeyOfItsCharacters) {
   // while, and keys count again.
   KeyDecoder lost;
   lost.feed("\x1b[200~name", 0);
-  EXPECT_EQ(keysNow(lost, KeyDecoder::kPasteTimeoutMs - 1), Keys{});
-  EXPECT_EQ(lost.msUntilTimeout(KeyDecoder::kPasteTimeoutMs - 1), 1);
-  EXPECT_EQ(keysNow(lost, KeyDecoder::kPasteTimeoutMs), Keys{"name"});
-  lost.feed("\r", KeyDecoder::kPasteTimeoutMs + 1);
-  EXPECT_EQ(keysNow(lost, KeyDecoder::kPasteTimeoutMs + 1), Keys{kEnter});
+  EXPECT_EQ(keysNow(lost, kPasteTimeoutMs - 1), Keys{});
+  EXPECT_EQ(lost.msUntilTimeout(kPasteTimeoutMs - 1), 1);
+  EXPECT_EQ(keysNow(lost, kPasteTimeoutMs), Keys{"name"});
+  lost.feed("\r", kPasteTimeoutMs + 1);
+  EXPECT_EQ(keysNow(lost, kPasteTimeoutMs + 1), Keys{kEnter});
 }
 
 }  // namespace

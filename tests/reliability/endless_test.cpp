@@ -22,10 +22,6 @@ using e2e::kReplay;
 using e2e::settlesOn;
 namespace keys = e2e::keys;
 
-bool shows(const PtyTerminal& t, const std::string& text) {
-  return t.dump().find(text) != std::string::npos;
-}
-
 TEST(ChainedBatchFiles, OneThatNamesItselfIsStoppedWithAMessage) {
   ASSERT_FALSE(e2e::programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   for (const char* list : {"@echo off\r\nkelotemp.bat\r\n",

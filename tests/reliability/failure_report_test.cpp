@@ -22,10 +22,6 @@ using e2e::kExit;
 using e2e::settlesOn;
 namespace keys = e2e::keys;
 
-bool shows(const PtyTerminal& t, const std::string& text) {
-  return t.dump().find(text) != std::string::npos;
-}
-
 // The play list cannot be made, which the file list recovery point takes;
 // "all.fls" has gone meanwhile, so it is rebuilt, which cannot make
 // "a.fls", and nothing is left to take that.
@@ -75,13 +71,7 @@ TEST(FailureReport, StaysWithTheLinesAboveItOnEveryKindOfTerminal) {
     box.addPlayer("play");
     std::filesystem::create_directory(box.sounds() / "tarnevol.cfg");
     PtyTerminal t(box.program({}, term));
-    ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return shows(s, " 3 = nusound"); }))
-        << t.dump();
-    ASSERT_TRUE(t.waitUntilAsleep());
-    t.send("1");
-    ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return shows(s, " Press y"); })) << t.dump();
-    ASSERT_TRUE(t.waitUntilAsleep());
-    t.send("y");
+    ASSERT_TRUE(chooseThePlayerPlay(t));
     ASSERT_TRUE(t.waitFor([&](const PtyTerminal& s) { return shows(s, report); })) << t.dump();
     ASSERT_TRUE(t.waitUntilAsleep());
     t.send("x");

@@ -6,21 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/e2e/keys.h"
-#include "tests/e2e/menu_picture.h"
 #include "tests/reliability/pty_world.h"
 
 namespace soundmenu::reliability {
 namespace {
-
-using e2e::kExit;
-using e2e::kPlay;
-using e2e::settlesOn;
-namespace keys = e2e::keys;
-
-bool shows(const PtyTerminal& t, const std::string& text) {
-  return t.dump().find(text) != std::string::npos;
-}
 
 struct OwnFile {
   const char* name;
@@ -46,22 +35,7 @@ TEST(HardLinks, EveryOwnFileWrittenLeavesItsOtherNameAlone) {
   }
 
   PtyTerminal t(box.program({"/n"}));
-  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return shows(s, " 3 = nusound"); })) << t.dump();
-  ASSERT_TRUE(t.waitUntilAsleep());
-  t.send("1");
-  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return shows(s, " Press y"); })) << t.dump();
-  ASSERT_TRUE(t.waitUntilAsleep());
-  t.send("y");
-  ASSERT_TRUE(settlesOn(t, kExit)) << t.dump();
-  t.send("g");
-  ASSERT_TRUE(settlesOn(t, "gong"));
-  t.send(keys::kEnter);
-  ASSERT_TRUE(settlesOn(t, kPlay));
-  t.send(keys::kEnter);
-  ASSERT_TRUE(menuIsBack(t));
-  t.send(keys::kEnter);
-  ASSERT_TRUE(t.waitForExit()) << t.dump();
-  EXPECT_EQ(t.exitStatus(), 0);
+  ASSERT_TRUE(firstRunPlaysGong(t));
 
   for (const OwnFile& f : files) {
     SCOPED_TRACE(f.name);

@@ -205,7 +205,7 @@ std::string cursorRow(const PtyTerminal& t) { return t.rowText(2); }
   if (!t.waitUntilIdle())
     return ::testing::AssertionFailure() << "still moving\n" << e2e::describeEntry(t);
   const std::string before = cursorRow(t);
-  t.pumpFor(std::chrono::milliseconds(700));
+  t.pumpFor(harness::kKeyActedOn);
   if (cursorRow(t) != before)
     return ::testing::AssertionFailure() << "moved on to\n" << e2e::describeEntry(t);
   return ::testing::AssertionSuccess();

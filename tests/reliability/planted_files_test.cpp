@@ -18,13 +18,8 @@ namespace soundmenu::reliability {
 namespace {
 
 using e2e::kExit;
-using e2e::kPlay;
 using e2e::settlesOn;
 namespace keys = e2e::keys;
-
-bool shows(const PtyTerminal& t, const std::string& text) {
-  return t.dump().find(text) != std::string::npos;
-}
 
 constexpr const char* kOutsideBytes = "export PATH=$HOME/bin:$PATH\nalias ll='ls -l'\n";
 
@@ -69,11 +64,7 @@ TEST(PlantedLinks, NoneIsWrittenThroughAndEachEndsAsAFailedCreate) {
 
     PtyTerminal t(box.program(c.arguments));
     if (setUp) {
-      ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return shows(s, " 3 = nusound"); }))
-          << t.dump();
-      typeWhenAsleep(t, {"1"});
-      ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return shows(s, " Press y"); })) << t.dump();
-      typeWhenAsleep(t, {"y"});
+      ASSERT_TRUE(chooseThePlayerPlay(t));
     } else if (c.arguments.empty()) {
       ASSERT_TRUE(settlesOn(t, kExit)) << t.dump();
       t.send("g");
@@ -116,21 +107,7 @@ TEST(PlantedBatchFile, APlayBatNeverRunsInPlaceOfThePlayer) {
     box.write(name, "@echo off\r\necho ran > planted.txt\r\n");
     addRecordingPlayer(box);
     PtyTerminal t(box.program());
-    ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return shows(s, " 3 = nusound"); }))
-        << t.dump();
-    typeWhenAsleep(t, {"1"});
-    ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return shows(s, " Press y"); })) << t.dump();
-    typeWhenAsleep(t, {"y"});
-    ASSERT_TRUE(settlesOn(t, kExit)) << t.dump();
-    t.send("g");
-    ASSERT_TRUE(settlesOn(t, "gong"));
-    t.send(keys::kEnter);
-    ASSERT_TRUE(settlesOn(t, kPlay));
-    t.send(keys::kEnter);
-    ASSERT_TRUE(menuIsBack(t));
-    t.send(keys::kEnter);
-    ASSERT_TRUE(t.waitForExit()) << t.dump();
-    EXPECT_EQ(t.exitStatus(), 0);
+    ASSERT_TRUE(firstRunPlaysGong(t));
     const std::vector<std::vector<std::string>> played = {
         {"aha.wav"}, {"dorvix.wav"}, {"gong.wav"}};
     EXPECT_EQ(recordedRuns(box), played);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/times.h"
 #include "tests/e2e/keys.h"
 #include "tests/e2e/menu_picture.h"
 #include "tests/reliability/pty_world.h"
@@ -29,11 +30,7 @@ struct BadPlayer {
 
 // Chooses the file that `letter` reaches, plays it and waits for the menu.
 void playOne(PtyTerminal& t, const char* letter, const char* entry) {
-  t.send(letter);
-  ASSERT_TRUE(settlesOn(t, entry));
-  t.send(keys::kEnter);
-  ASSERT_TRUE(settlesOn(t, kPlay));
-  t.send(keys::kEnter);
+  ASSERT_TRUE(startPlaying(t, letter, entry));
   ASSERT_TRUE(menuIsBack(t));
   EXPECT_EQ(t.textAt(3, 10, 9), "Play     ") << t.dump();
   EXPECT_EQ(t.textAt(4, 10, 9), "Replay   ") << t.dump();
@@ -70,10 +67,25 @@ TEST(BadPlayer, TheMenuComesBackAfterEveryRunAndKeepsWorking) {
     EXPECT_EQ(recordedRuns(box), c.exists ? wanted : decltype(wanted){});
     EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\n" + std::string(c.command) + " bell.wav > nul\r\n");
 
-    t.send(keys::kEnter);
-    ASSERT_TRUE(t.waitForExit()) << t.dump();
-    EXPECT_EQ(t.exitStatus(), 0);
+    ASSERT_TRUE(e2e::exitsFromTheTop(t));
   }
+}
+
+// bell and gong, with "play" a player that records its arguments and then
+// runs `then`.
+void addSoundsAndPlayer(const Sandbox& box, const std::string& then) {
+  box.addFiles({"bell.wav", "gong.wav"});
+  box.write("tarnevol.cfg", "play\r\n");
+  addRecordingPlayer(box, "play", then);
+}
+
+// From the menu: gong played, until its player runs.
+::testing::AssertionResult gongsPlayerRuns(PtyTerminal& t, const Sandbox& box) {
+  if (::testing::AssertionResult menu = settlesOn(t, kExit); !menu) return menu;
+  if (::testing::AssertionResult started = startPlaying(t, "g", "gong"); !started) return started;
+  if (t.waitFor([&box](const PtyTerminal&) { return !box.playerPids().empty(); }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no player ran\n" << t.dump();
 }
 
 // A player outside the terminal's foreground process group that reads the
@@ -82,24 +94,14 @@ TEST(BadPlayer, TheMenuComesBackAfterEveryRunAndKeepsWorking) {
 TEST(BadPlayer, OneStoppedForReadingTheTerminalIsEndedWithAWord) {
   ASSERT_FALSE(e2e::programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   Sandbox box;
-  box.addFiles({"bell.wav", "gong.wav"});
-  box.write("tarnevol.cfg", "play\r\n");
-  addRecordingPlayer(box, "play", "read answer < /dev/tty");
+  addSoundsAndPlayer(box, "read answer < /dev/tty");
   PtyTerminal t(box.program());
-  ASSERT_TRUE(settlesOn(t, kExit));
-  t.send("g");
-  ASSERT_TRUE(settlesOn(t, "gong"));
-  t.send(keys::kEnter);
-  ASSERT_TRUE(settlesOn(t, kPlay));
-  t.send(keys::kEnter);
-  ASSERT_TRUE(t.waitFor([&box](const PtyTerminal&) { return !box.playerPids().empty(); }));
+  ASSERT_TRUE(gongsPlayerRuns(t, box));
   // No key is needed: the menu comes back by itself.
   ASSERT_TRUE(menuIsBack(t)) << t.dump();
   EXPECT_TRUE(processGone(box.playerPids().front()));
-  EXPECT_NE(t.dump().find("terminal and was ended"), std::string::npos) << t.dump();
-  t.send(keys::kEnter);
-  ASSERT_TRUE(t.waitForExit()) << t.dump();
-  EXPECT_EQ(t.exitStatus(), 0);
+  EXPECT_TRUE(shows(t, "terminal and was ended")) << t.dump();
+  ASSERT_TRUE(e2e::exitsFromTheTop(t));
 }
 
 // A player that hangs, having shown nothing but its first line: the
@@ -108,27 +110,17 @@ TEST(BadPlayer, OneStoppedForReadingTheTerminalIsEndedWithAWord) {
 TEST(BadPlayer, OneThatHangsIsToldHowToStopAndEscStopsIt) {
   ASSERT_FALSE(e2e::programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   Sandbox box;
-  box.addFiles({"bell.wav", "gong.wav"});
-  box.write("tarnevol.cfg", "play\r\n");
-  addRecordingPlayer(box, "play", "exec sleep 60");
+  addSoundsAndPlayer(box, "exec sleep 60");
   PtyTerminal t(box.program());
-  ASSERT_TRUE(settlesOn(t, kExit));
-  t.send("g");
-  ASSERT_TRUE(settlesOn(t, "gong"));
-  t.send(keys::kEnter);
-  ASSERT_TRUE(settlesOn(t, kPlay));
-  t.send(keys::kEnter);
-  ASSERT_TRUE(t.waitFor([&box](const PtyTerminal&) { return !box.playerPids().empty(); }));
+  ASSERT_TRUE(gongsPlayerRuns(t, box));
   constexpr const char* kHow = "soundmenu: playing; Esc, Ctrl-C or a joystick button stops it";
-  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return s.dump().find(kHow) != std::string::npos; },
-                        std::chrono::seconds(20)))
+  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return shows(s, kHow); },
+                        std::chrono::seconds(kProgramQuietSeconds) + std::chrono::seconds(15)))
       << t.dump();
   t.send(keys::kEsc);
   ASSERT_TRUE(menuIsBack(t)) << t.dump();
   EXPECT_TRUE(processGone(box.playerPids().front()));
-  t.send(keys::kEnter);
-  ASSERT_TRUE(t.waitForExit()) << t.dump();
-  EXPECT_EQ(t.exitStatus(), 0);
+  ASSERT_TRUE(e2e::exitsFromTheTop(t));
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
+#include "tests/e2e/keys.h"
 #include "tests/e2e/menu_picture.h"
 #include "tests/harness/proc_files.h"
 
@@ -100,13 +102,44 @@ bool processGone(pid_t pid) {
                                        << e2e::describeEntry(t) << t.dump();
 }
 
+bool shows(const PtyTerminal& t, std::string_view text) {
+  return t.dump().find(text) != std::string::npos;
+}
+
+::testing::AssertionResult chooseThePlayerPlay(PtyTerminal& t) {
+  for (const auto& [waitFor, answer] : {std::pair{" 3 = nusound", "1"}, std::pair{" Press y", "y"}}) {
+    if (!t.waitFor([waitFor](const PtyTerminal& s) { return shows(s, waitFor); }))
+      return ::testing::AssertionFailure() << "no [" << waitFor << "]\n" << t.dump();
+    if (!t.waitUntilAsleep()) return ::testing::AssertionFailure() << "never waits\n" << t.dump();
+    t.send(answer);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult startPlaying(PtyTerminal& t, std::string_view letter,
+                                        std::string_view entry) {
+  t.send(letter);
+  if (::testing::AssertionResult on = e2e::settlesOn(t, entry); !on) return on;
+  t.send(e2e::keys::kEnter);
+  if (::testing::AssertionResult play = e2e::settlesOn(t, e2e::kPlay); !play) return play;
+  t.send(e2e::keys::kEnter);
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult firstRunPlaysGong(PtyTerminal& t) {
+  if (::testing::AssertionResult chosen = chooseThePlayerPlay(t); !chosen) return chosen;
+  if (::testing::AssertionResult menu = e2e::settlesOn(t, e2e::kExit); !menu) return menu;
+  if (::testing::AssertionResult started = startPlaying(t, "g", "gong"); !started) return started;
+  if (::testing::AssertionResult back = menuIsBack(t); !back) return back;
+  return e2e::exitsFromTheTop(t);
+}
+
 void typeAhead(PtyTerminal& t, std::string_view keys) {
-  constexpr std::size_t kBufferedKeys = 16;
-  // Each key is one redraw with its pause of 0.3 seconds.
+  // Each key is one redraw with its pause: a deadline for a group.
   constexpr auto kPerGroup = std::chrono::seconds(30);
-  for (std::size_t at = 0; at < keys.size(); at += kBufferedKeys) {
-    if (at > 0 && !t.waitUntilIdle(std::chrono::milliseconds(700), kPerGroup)) return;
-    t.send(keys.substr(at, kBufferedKeys));
+  for (std::size_t at = 0; at < keys.size(); at += harness::kKeysAhead) {
+    if (at > 0 && !t.waitUntilIdle(harness::kIdleQuiet, kPerGroup)) return;
+    t.send(keys.substr(at, harness::kKeysAhead));
   }
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ DirectorySnapshot snapshot(const std::filesystem::path& directory);
 std::string ownMountNamespace();
 
 // Types `keys` (one byte each) ahead as a user can: no more at once than
-// the keyboard buffer holds (16 keys; more are dropped with the bell), the
+// the keyboard buffer holds (harness::kKeysAhead; more are dropped with the bell), the
 // next group once the program has worked off the last and waits for input
 // again. Stops early when the program ends. For keys that start a program
 // only in their last group: while a program runs the menu looks idle too.
@@ -69,5 +70,21 @@ bool processGone(pid_t pid);
 // Waits for the menu to come back after a run of the play list: the header
 // and the cursor on Exit, announced.
 ::testing::AssertionResult menuIsBack(PtyTerminal& t);
+
+// The picture holds `text` somewhere.
+bool shows(const PtyTerminal& t, std::string_view text);
+
+// At the player set-up: 1 once the choice waits for it, then y once the
+// question does, so that "play" is chosen and tried on the test sounds.
+::testing::AssertionResult chooseThePlayerPlay(PtyTerminal& t);
+
+// From the menu: `letter` to the file `entry`, Enter to choose it, Enter on
+// Play to start the play list.
+::testing::AssertionResult startPlaying(PtyTerminal& t, std::string_view letter,
+                                        std::string_view entry);
+
+// A first run through: the set-up chooses "play", gong is played, and the
+// program ends from the menu with status 0.
+::testing::AssertionResult firstRunPlaysGong(PtyTerminal& t);
 
 }  // namespace soundmenu::reliability

@@ -17,6 +17,7 @@
 
 #include "app/program.h"
 #include "core/state.h"
+#include "platform/key_buffer.h"
 #include "playback/playback.h"
 #include "platform/virtual/virtual_platform.h"
 #include "playback/play_list.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr int kRestingAxis = 128;
 // The keyboard buffer of a PC, which pastes flood.
-constexpr std::size_t kKeyboardBuffer = 16;
+constexpr std::size_t kKeyboardBuffer = KeyBuffer::kCapacity;
 // Actions in a row that no input explains: the keys of a paste the buffer
 // kept, and a held button's repeats, stay well below this; a joystick that
 // reads as deflected at rest moves the menu for ever.

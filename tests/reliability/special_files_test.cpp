@@ -19,10 +19,6 @@ using e2e::kExit;
 using e2e::settlesOn;
 namespace keys = e2e::keys;
 
-bool shows(const PtyTerminal& t, const std::string& text) {
-  return t.dump().find(text) != std::string::npos;
-}
-
 TEST(NamedPipes, ArePassedOverAsFilesThatCannotBeOpened) {
   ASSERT_FALSE(e2e::programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   const struct {
@@ -51,13 +47,7 @@ TEST(NamedPipes, ArePassedOverAsFilesThatCannotBeOpened) {
     ASSERT_EQ(mkfifo((box.sounds() / c.name).c_str(), 0644), 0);
     PtyTerminal t(box.program());
     if (c.setUp) {
-      ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return shows(s, " 3 = nusound"); }))
-          << t.dump();
-      ASSERT_TRUE(t.waitUntilAsleep());
-      t.send("1");
-      ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return shows(s, " Press y"); })) << t.dump();
-      ASSERT_TRUE(t.waitUntilAsleep());
-      t.send("y");
+      ASSERT_TRUE(chooseThePlayerPlay(t));
     }
     if (c.report != nullptr) {
       ASSERT_TRUE(t.waitFor([&c](const PtyTerminal& s) { return shows(s, c.report); }))

@@ -24,10 +24,6 @@ using e2e::kReplay;
 using e2e::settlesOn;
 namespace keys = e2e::keys;
 
-bool shows(const PtyTerminal& t, const std::string& text) {
-  return t.dump().find(text) != std::string::npos;
-}
-
 constexpr const char* kPlayListQuestion =
     "kelotemp.bat here holds lines soundmenu did not write; the first:";
 constexpr const char* kNotRun = "soundmenu: kelotemp.bat was not run";

@@ -30,6 +30,7 @@
 #include "tests/e2e/sandbox.h"
 #include "tests/screenreaders/hearing.h"
 #include "tests/screenreaders/screen_reader.h"
+#include "tests/support/help_screen.h"
 
 namespace soundmenu::readers {
 namespace {
@@ -220,30 +221,7 @@ TEST_P(ScreenReader, TheHelpScreenIsSpokenWholeOnceInOrder) {
   box.write("tarnevol.cfg", "play\r\n");
   ScreenReaderSession session(GetParam(), box);
   EXPECT_TRUE(heardWholeOnceInOrder(
-      session.press(keys::kF1),
-      {
-          "Help Screen",
-          "Key                 Usage",
-          "Space bar               Move or advance down the file list one line",
-          "Back space              move or advance up the file list one line",
-          "Tab key                 Jump forward one alphabetical group",
-          "Grave key               Jump backward one alphabetical group",
-          "ESC or Home key         Return to the beginning of the file list",
-          "End key                 Go to the end of the file list",
-          "Back slash key return to the last file that was highlighted",
-          "Arrow keys              Move up or down, jump forward or backward same as above",
-          "F1 = Help  F2 = Search  F3 = Repeat Search",
-          "A Joystick will work the same as the arrow keys",
-          "The bottom button of the joystick is the same as pressing the enter key",
-          "The top button of the Joystick is the same as pressing the Esc or home key",
-          "You may also type the name of a sound file.  The menu will scroll as",
-          "you type.  It may not be necessary to type the entire file name.",
-          "Pressing enter will select the highlighted sound file or perform the ",
-          "highlighted function.",
-          "Please don't forget to start the program with a /n switch whenever",
-          "you add or remove a file from the directory",
-          "Press any key to continue",
-      }));
+      session.press(keys::kF1), testing::helpLines()));
   walk(session, {{"a key on the help screen", "x", "Exit"}}, e2e::Mark::Announced);
   EXPECT_TRUE(session.quits());
 }

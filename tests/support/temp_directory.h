@@ -35,7 +35,8 @@ class TempDirectory {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/soundmenu-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
+    // Without links on the way, as a program started in it sees its path.
+    path_ = std::filesystem::canonical(pattern).string();
   }
 #endif
   ~TempDirectory() {
