@@ -5,21 +5,11 @@
 #include <unistd.h>
 
 #include "platform/terminal/posix_io.h"
+#include "text/control.h"
 
 namespace soundmenu {
 
 namespace {
-
-// A report may name files of the directory: it is shown as text, never as
-// control sequences.
-std::string printable(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    out += (u < 32 || u == 127) ? '?' : c;
-  }
-  return out;
-}
 
 // A pipe whose reader has gone fails the write instead of ending the
 // program before it has given the terminal back.
@@ -54,7 +44,8 @@ void KeptReport::keep(const Screen& screen, std::string_view report) {
 std::string KeptReport::shownAgain() const {
   std::string out;
   for (const std::string& line : keptLines_) out += line + "\r\n";
-  for (const std::string& line : lines(report_)) out += printable(line) + "\r\n";
+  // A report may name files of the directory: text, never control sequences.
+  for (const std::string& line : lines(report_)) out += printableText(line) + "\r\n";
   return out;
 }
 
@@ -71,7 +62,7 @@ std::vector<std::string> KeptReport::lines(std::string_view report) {
 void KeptReport::copyToPlainOutput(std::string_view report) {
   if (isatty(STDOUT_FILENO)) return;
   std::string out;
-  for (const std::string& line : lines(report)) out += printable(line) + "\n";
+  for (const std::string& line : lines(report)) out += printableText(line) + "\n";
   writeIgnoringBrokenPipe(STDOUT_FILENO, out);
 }
 

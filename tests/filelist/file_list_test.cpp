@@ -160,7 +160,7 @@ TEST_F(FileListTest, BuildsControlEntriesBlankEntriesAndTheInitialState) {
   want.resize(4 + kBlankEntries, "        ");
   EXPECT_EQ(allEntries(s), want);
   EXPECT_EQ(s.entryCount, 4);
-  EXPECT_EQ(s.cursor, 1);
+  EXPECT_EQ(s.cursor, kExitEntry);
   EXPECT_EQ(s.lastSelected, 1);
   EXPECT_EQ(s.buttonEvent, ButtonEvent::None);
   EXPECT_TRUE(s.armTrapsAtHandOver);

@@ -108,7 +108,7 @@ TEST(InputLoop, JoystickLostOrPluggedInLaterLeavesTheKeysInCharge) {
     if (r.plugIn) loop.platform.plugJoystick();
     loop.platform.pushKey(std::string(1, '\x1b'));  // Esc: to the top
     EXPECT_EQ(loop.run(), Step::Redraw);
-    EXPECT_EQ(loop.s.cursor, 1) << "the key acted, not the joystick";
+    EXPECT_EQ(loop.s.cursor, kExitEntry) << "the key acted, not the joystick";
     EXPECT_EQ(loop.run(), std::nullopt) << "and the menu waits";
   }
 }
@@ -229,7 +229,7 @@ TEST(InputLoop, ButtonEventsStaySetForTheRedraw) {
 
   loop.s.buttonEvent = ButtonEvent::Button2;
   EXPECT_EQ(loop.run(), Step::Redraw);
-  EXPECT_EQ(loop.s.cursor, 1);
+  EXPECT_EQ(loop.s.cursor, kExitEntry);
   EXPECT_EQ(loop.s.typeAheadCount, 1);
   EXPECT_EQ(loop.s.buttonEvent, ButtonEvent::Button2);
   EXPECT_TRUE(loop.platform.trapChanges.empty());
@@ -291,7 +291,7 @@ TEST(ButtonTraps, PressDuringAWaitIsActedOnInTheNextPass) {
   loop.s.typeAhead = "b";
   EXPECT_EQ(loop.run(true), Step::Redraw);
   EXPECT_EQ(loop.s.buttonEvent, ButtonEvent::Button2);
-  EXPECT_EQ(loop.s.cursor, 1);
+  EXPECT_EQ(loop.s.cursor, kExitEntry);
   EXPECT_EQ(loop.s.typeAheadCount, 1);
 }
 

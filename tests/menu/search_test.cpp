@@ -195,7 +195,7 @@ TEST(Search, APendingKeyDismissesTheNotFoundMessageAtOnce) {
   const double before = platform.now;
   EXPECT_EQ(repeatSearch(ctx), Step::Redraw);
   EXPECT_EQ(platform.now, before);
-  EXPECT_EQ(ctx.state.cursor, 2);
+  EXPECT_EQ(ctx.state.cursor, kPlayEntry);
   EXPECT_EQ(platform.readKey(), "z");
 }
 
@@ -208,7 +208,7 @@ TEST(Search, WaitsForAKeyStillToCome) {
   platform.pushKey("k", typedAt);
   EXPECT_EQ(repeatSearch(ctx), Step::Redraw);
   EXPECT_GE(platform.now, typedAt);
-  EXPECT_EQ(ctx.state.cursor, 2);
+  EXPECT_EQ(ctx.state.cursor, kPlayEntry);
 }
 
 }  // namespace
@@ -234,7 +234,7 @@ TEST(Search, AJoystickPressLeavesTheWaitToTheButtonTraps) {
 
   EXPECT_GE(platform.now, typedAt) << "only the key ends the wait";
   EXPECT_EQ(ctx.state.buttonEvent, ButtonEvent::Button1) << "served, for the redraw to settle";
-  EXPECT_EQ(ctx.state.cursor, 2);
+  EXPECT_EQ(ctx.state.cursor, kPlayEntry);
 }
 
 }  // namespace
