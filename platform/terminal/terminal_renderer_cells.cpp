@@ -4,6 +4,7 @@
 
 #include "platform/terminal/cursor_moves.h"
 #include "platform/terminal/terminal_renderer.h"
+#include "text/control.h"
 #include "text/utf8.h"
 #include "text/width.h"
 
@@ -107,7 +108,7 @@ std::string TerminalRenderer::glyph(const Cell& cell, int cells) const {
   std::string s;
   if (ch >= 0x20 && ch < 0x7F && cells == 1) {
     s += static_cast<char>(ch);
-  } else if (!caps_.unicode || ch < 0xA0 || ch == 0x2028 || ch == 0x2029 ||
+  } else if (!caps_.unicode || isControlCharacter(ch) || ch == 0x2028 || ch == 0x2029 ||
              cellWidth(ch) != cells) {
     return std::string(cells, '?');
   } else {
