@@ -84,10 +84,11 @@ class Collection : public ::testing::TestWithParam<Reader> {
 };
 
 TEST_P(Collection, LineMovesThroughNamesThatShareTheirBeginnings) {
-  if (GetParam() == Reader::Fenrir)
+  if (GetParam() == Reader::Fenrir && skipsKnownFaults())
     GTEST_SKIP() << "fenrir reads the cursor's line right after an arrow key, while the "
                     "field is empty: it says \"blank\" before the name";
-  if (GetParam() == Reader::Orca) GTEST_SKIP() << "Orca says nothing after Up and Down";
+  if (GetParam() == Reader::Orca && skipsKnownFaults())
+    GTEST_SKIP() << "Orca says nothing after Up and Down";
   ScreenReaderSession session(GetParam(), box_);
   walk(session, {
                     {"Down", keys::kDown, "Play", kQuiet},
@@ -117,7 +118,7 @@ TEST_P(Collection, LineMovesThroughNamesThatShareTheirBeginnings) {
 }
 
 TEST_P(Collection, JumpsAndTypedNames) {
-  if (GetParam() == Reader::Orca)
+  if (GetParam() == Reader::Orca && skipsKnownFaults())
     GTEST_SKIP() << "Orca says the key alone after PgDn, PgUp, End, Home, Esc and F3";
   ScreenReaderSession session(GetParam(), box_);
   walk(session, {
@@ -142,7 +143,7 @@ TEST_P(Collection, JumpsAndTypedNames) {
 }
 
 TEST_P(Collection, SearchAndRepeatSearch) {
-  if (GetParam() == Reader::Orca)
+  if (GetParam() == Reader::Orca && skipsKnownFaults())
     GTEST_SKIP() << "Orca says the key alone after PgDn, PgUp, End, Home, Esc and F3";
   ScreenReaderSession session(GetParam(), box_);
   // Down first: the prompt is then written over an entry in the normal

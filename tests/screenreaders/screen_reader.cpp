@@ -103,6 +103,11 @@ std::string xKeys(std::string_view bytes) {
 
 }  // namespace
 
+bool skipsKnownFaults() {
+  const char* value = std::getenv("SOUNDMENU_READERS_MEASURE");
+  return value == nullptr || std::string_view(value) != "1";
+}
+
 std::string readerName(Reader reader) {
   switch (reader) {
     case Reader::Fenrir: return "fenrir";

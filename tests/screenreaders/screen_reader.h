@@ -46,6 +46,11 @@ enum class Reader { Fenrir, Yasr, Orca };
 
 std::string readerName(Reader reader);
 
+// A case that a reader is known to get wrong is skipped for it, unless
+// SOUNDMENU_READERS_MEASURE=1 asks for every case to run, as the figures
+// of the README are measured.
+bool skipsKnownFaults();
+
 // The bytes a Linux console sends (TERM=linux).
 namespace console {
 inline constexpr std::string_view kEnter = "\r";

@@ -107,7 +107,8 @@ class ScreenReader : public ::testing::TestWithParam<Reader> {
 };
 
 TEST_P(ScreenReader, AnnouncedMovesSpeakTheEntryFirstAndOnce) {
-  if (GetParam() == Reader::Orca) GTEST_SKIP() << "Orca says the key alone after PgDn, PgUp, End, Home, Esc and F3";
+  if (GetParam() == Reader::Orca && skipsKnownFaults())
+    GTEST_SKIP() << "Orca says the key alone after PgDn, PgUp, End, Home, Esc and F3";
   e2e::Sandbox box;
   addSounds(box);
   box.write("tarnevol.cfg", "play\r\n");
