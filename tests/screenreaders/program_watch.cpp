@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "tests/harness/waits.h"
+
 namespace soundmenu::readers {
 
 namespace {
 
 // Longer than the pacing pause, in which the program also sleeps.
-constexpr double kProgramQuiet = 0.5;
+constexpr double kProgramQuiet = std::chrono::duration<double>(harness::kIdleQuiet).count();
 
 // Single quotes for sh: the test's paths hold none.
 std::string quoted(const std::string& text) { return "'" + text + "'"; }

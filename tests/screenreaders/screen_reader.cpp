@@ -10,18 +10,21 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/harness/waits.h"
+
 namespace soundmenu::readers {
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Keys come about this far apart; speech must have stopped this long
-// before a key is judged, counted from no sooner than the program began
-// to wait for input (half a second after its last output). On two busy
-// cores the readers began to speak at most 0.42 s after a key, and left
-// at most 63 ms between the utterances of one key.
-constexpr double kKeySpacing = 0.45;
+// A key is judged no sooner than the program has had time to act on it,
+// and once speech has stopped this long, counted from no sooner than the
+// program began to wait for input (asleep a pause and a margin after its
+// last output). On two busy cores the readers began to speak at most
+// 0.42 s after a key, and left at most 63 ms between the utterances of
+// one key.
+constexpr double kKeyActedOn = std::chrono::duration<double>(harness::kKeyActedOn).count();
 constexpr double kSilence = 0.6;
 // For a slow reader on a busy two-core machine with a sanitizer build.
 constexpr std::chrono::milliseconds kDeadline = 60s;
@@ -248,7 +251,7 @@ Heard ScreenReaderSession::listen(double from) {
     if (idleSince == 0) idleSince = t;
     log = readSpeechLog(log_);
     if (log.speaking()) return false;
-    const double quietFrom = std::max({log.lastEvent, idleSince, from + kKeySpacing - kSilence});
+    const double quietFrom = std::max({log.lastEvent, idleSince, from + kKeyActedOn - kSilence});
     return t - quietFrom >= kSilence;
   });
   log = readSpeechLog(log_);
