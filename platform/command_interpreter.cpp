@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/command_parser.h"
+#include "platform/memory_stream.h"
 #include "platform/platform.h"
 #include "platform/text_data.h"
 #include "text/ascii.h"
@@ -52,21 +53,6 @@ bool breaksTextLines(std::string_view name) {
   return name.find_first_of("\r\n") != std::string_view::npos ||
          name.find(kCtrlZ) != std::string_view::npos;
 }
-
-// A file's data held in memory, handed out piece by piece.
-class StringStream : public ReadStream {
- public:
-  explicit StringStream(std::string data) : data_(std::move(data)) {}
-  std::size_t read(char* buffer, std::size_t size) override {
-    const std::size_t n = data_.copy(buffer, size, pos_);
-    pos_ += n;
-    return n;
-  }
-
- private:
-  std::string data_;
-  std::size_t pos_ = 0;
-};
 
 // The lines of a batch file as textLines gives them, read as they are
 // needed. Of a line only the first kMaxBatchLine + 1 bytes are kept, so
@@ -400,7 +386,7 @@ class Run {
 std::unique_ptr<ReadStream> InterpreterHost::openFile(std::string_view name) {
   std::optional<std::string> data = readFile(name);
   if (!data) return nullptr;
-  return std::make_unique<StringStream>(std::move(*data));
+  return std::make_unique<MemoryReadStream>(std::move(*data));
 }
 
 void interpretCommandLine(InterpreterHost& host, std::string_view line) {

@@ -4,26 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/memory_stream.h"
 #include "platform/virtual/virtual_interpreter_host.h"
 
 namespace soundmenu {
 
 namespace {
-
-class MemoryReadStream : public ReadStream {
- public:
-  explicit MemoryReadStream(std::string data) : data_(std::move(data)) {}
-  std::size_t read(char* buffer, std::size_t size) override {
-    const std::size_t n = std::min(size, data_.size() - pos_);
-    std::copy_n(data_.data() + pos_, n, buffer);
-    pos_ += n;
-    return n;
-  }
-
- private:
-  std::string data_;
-  std::size_t pos_ = 0;
-};
 
 class MemoryWriteStream : public WriteStream {
  public:

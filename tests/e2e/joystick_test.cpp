@@ -47,12 +47,9 @@ TEST(Joystick, MovesWithTheStickAndChoosesWithTheButtons) {
   box.addFiles({"bell.wav", "cello.wav", "zebra.wav"});
   box.write("tarnevol.cfg", "play\r\n");
   box.addPlayer("play");
-  const auto device = box.sounds().parent_path() / "js0";
-  PipeJoystick stick(device);
+  PipeJoystick stick(box.joystickDevice());
   stick.atRest();
-  PtyOptions options = box.program();
-  options.environment.push_back({"SOUNDMENU_JOYSTICK", device.string()});
-  PtyTerminal t(options);
+  PtyTerminal t(box.programWithJoystick());
   ASSERT_TRUE(settlesOn(t, kExit));
 
   // Right, held: from a control entry to the second group, then on to the

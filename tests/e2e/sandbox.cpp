@@ -91,4 +91,11 @@ PtyOptions Sandbox::program(std::vector<std::string> arguments, std::string term
   return options;
 }
 
+PtyOptions Sandbox::programWithJoystick() const {
+  PtyOptions options = program();
+  for (auto& [name, value] : options.environment)
+    if (name == "SOUNDMENU_JOYSTICK") value = joystickDevice().string();
+  return options;
+}
+
 }  // namespace soundmenu::e2e

@@ -55,6 +55,12 @@ class Sandbox {
   PtyOptions program(std::vector<std::string> arguments = {},
                      std::string term = "xterm-256color") const;
 
+  // Where a test's stand-in joystick (PipeJoystick) is made: js0 beside the
+  // sound directory.
+  std::filesystem::path joystickDevice() const { return root_ / "js0"; }
+  // program() reading the joystick at joystickDevice().
+  PtyOptions programWithJoystick() const;
+
  private:
   testing::TempDirectory directory_;  // removed with everything in it
   std::filesystem::path root_{directory_.path()};
