@@ -1,24 +1,82 @@
 #include "platform/terminal/cursor_moves.h"
 
-#include <string_view>
+#include <optional>
 
 namespace soundmenu {
 
-// From a known place, CR LF and a move right may reach the next row's
-// column in fewer bytes than its address, and a move right or a carriage
-// return a cell of the same row; the address otherwise.
-std::string shortestMove(const TerminalCapabilities& caps, Position from, Position to) {
+namespace {
+
+// Tab stops stand every 8 columns from the first, as the terminal's entry
+// says before the renderer uses its tab.
+constexpr int kTabWidth = 8;
+
+int nextTabStop(int column) { return (column - 1) / kTabWidth * kTabWidth + kTabWidth + 1; }
+
+void keepShorter(std::optional<std::string>& best, std::string candidate) {
+  if (!best || candidate.size() < best->size()) best = std::move(candidate);
+}
+
+// Columns [from, to) of the row are blanks in the attribute in force.
+bool blanksBetween(const RowShown& shown, int from, int to) {
+  if (shown.attribute < 0 || shown.cells.size() < static_cast<std::size_t>(kColumns)) return false;
+  for (int c = from; c < to; ++c)
+    if (shown.cells[c - 1] != Cell{U' ', static_cast<std::uint8_t>(shown.attribute)}) return false;
+  return true;
+}
+
+// Right by a move of its own, or by the blanks passed written again.
+std::optional<std::string> rightWithoutTabs(const TerminalCapabilities& caps,
+                                            const RowShown& shown, int from, int to) {
+  std::optional<std::string> best;
+  if (from == to) return std::string();
+  if (to - from < kColumns && !caps.columnsRight[to - from].empty())
+    best = caps.columnsRight[to - from];
+  if (blanksBetween(shown, from, to)) keepShorter(best, std::string(to - from, ' '));
+  return best;
+}
+
+// Along one row from column `from` to `to`; nothing when the terminal has
+// no way.
+std::optional<std::string> along(const TerminalCapabilities& caps, const RowShown& shown,
+                                 int from, int to) {
+  if (to < from) {
+    if (caps.columnLeft.empty()) return std::nullopt;
+    std::string left;
+    for (int c = from; c > to; --c) left += caps.columnLeft;
+    return left;
+  }
+  std::optional<std::string> best = rightWithoutTabs(caps, shown, from, to);
+  if (caps.horizontalTab.empty() || nextTabStop(from) > to) return best;
+  std::string tabs;
+  int column = from;
+  for (; nextTabStop(column) <= to; column = nextTabStop(column)) tabs += caps.horizontalTab;
+  if (std::optional<std::string> rest = rightWithoutTabs(caps, shown, column, to))
+    keepShorter(best, tabs + *rest);
+  return best;
+}
+
+}  // namespace
+
+// A line feed keeps the column and a carriage return goes to the first, so
+// the next row's column may be reached in fewer bytes than its address, and
+// a cell of the same row by a move along it.
+std::string shortestMove(const TerminalCapabilities& caps, Position from, Position to,
+                         RowShown shown) {
   std::string best(caps.moveTo(to.row, to.column));
   if (from.column > kColumns) return best;
-  const auto consider = [&](std::string_view start, int right) {
-    if (right >= kColumns || (right > 0 && caps.columnsRight[right].empty())) return;
-    std::string move(start);
-    if (right > 0) move += caps.columnsRight[right];
-    if (move.size() < best.size()) best = move;
+  const auto consider = [&](std::string start, int column) {
+    if (std::optional<std::string> rest = along(caps, shown, column, to.column);
+        rest && start.size() + rest->size() < best.size())
+      best = start + *rest;
   };
-  if (to.row == from.row + 1 && from.row < kRows) consider("\r\n", to.column - 1);
-  if (to.row == from.row && to.column > from.column) consider("", to.column - from.column);
-  if (to.row == from.row && to.column < from.column) consider("\r", to.column - 1);
+  if (to.row == from.row) {
+    consider("", from.column);
+    consider("\r", 1);
+  } else if (to.row == from.row + 1 && from.row < kRows) {
+    // On the last row a line feed would scroll.
+    consider("\n", from.column);
+    consider("\r\n", 1);
+  }
   return best;
 }
 

@@ -1,15 +1,26 @@
 // The bytes that take the terminal's cursor from a cell where it is known
 // to stand to another: the shortest of the cell's address and the moves the
-// terminal has. Output translation of line feeds is off while the program
-// runs, so what is counted here is what leaves. Pure.
+// terminal has (a line feed, a carriage return, tabs, a move left or right,
+// blanks written again). Output translation is off while the program runs,
+// so what is counted here is what leaves. Pure.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "platform/terminal/terminal_capabilities.h"
 
 namespace soundmenu {
 
-std::string shortestMove(const TerminalCapabilities& caps, Position from, Position to);
+// The cells the terminal shows on the row moved to, and the attribute in
+// force (-1: unknown): a blank in that attribute may be passed by writing
+// it again, which changes nothing that is seen or heard.
+struct RowShown {
+  std::span<const Cell> cells;  // empty: none may be written again
+  int attribute = -1;
+};
+
+std::string shortestMove(const TerminalCapabilities& caps, Position from, Position to,
+                         RowShown shown = {});
 
 }  // namespace soundmenu

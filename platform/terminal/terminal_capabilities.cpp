@@ -208,6 +208,8 @@ void loadMovingParts(TerminalCapabilities& caps) {
   caps.reverseIndex = stringCap("ri");
   caps.deleteLine = stringCap("dl1");
   caps.insertLine = stringCap("il1");
+  caps.columnLeft = stringCap("cub1");
+  if (tigetnum("it") == 8 && tigetflag("xt") <= 0) caps.horizontalTab = stringCap("ht");
   caps.eraseToEndOfLine = stringCap("el");
   caps.saveCursor = stringCap("sc");
   caps.restoreCursor = stringCap("rc");
@@ -338,7 +340,9 @@ TerminalCapabilities ansiCapabilities(int colours) {
   caps.bracketedPasteOn = kXtermPasteOn;
   caps.bracketedPasteOff = kXtermPasteOff;
   caps.scrollRegions = true;
-  caps.index = "\n";
+  // One-byte strings are built, not assigned from a literal: GCC 12 at -O3
+  // takes such an assignment for an overlapping copy (-Wrestrict).
+  caps.index = std::string(1, '\n');
   caps.reverseIndex = "\x1bM";
   caps.deleteLine = "\x1b[M";
   caps.insertLine = "\x1b[L";
@@ -349,6 +353,8 @@ TerminalCapabilities ansiCapabilities(int colours) {
     caps.insertLines[n] = "\x1b[" + std::to_string(n) + "L";
   }
   for (int n = 1; n < kColumns; ++n) caps.columnsRight[n] = "\x1b[" + std::to_string(n) + "C";
+  caps.columnLeft = std::string(1, '\b');
+  caps.horizontalTab = std::string(1, '\t');
   caps.eraseToEndOfLine = "\x1b[K";
   caps.saveCursor = "\x1b" "7";
   caps.restoreCursor = "\x1b" "8";

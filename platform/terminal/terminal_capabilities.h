@@ -61,6 +61,10 @@ struct TerminalCapabilities {
   ByCount deleteLines, insertLines;
   // The cursor n columns right (cuf), by n from 1 to 79; empty without it.
   std::array<std::string, kColumns> columnsRight;
+  // The cursor one column left (cub1), and on to the next tab stop (ht)
+  // where the entry says the stops stand every 8 columns (it#8) and a tab
+  // erases nothing it passes; empty without them.
+  std::string columnLeft, horizontalTab;
   std::string eraseToEndOfLine;            // el
   std::string saveCursor, restoreCursor;   // sc, rc
   bool backColourErase = false;            // bce: erasing fills in the colour set

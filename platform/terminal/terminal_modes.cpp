@@ -46,14 +46,14 @@ class SignalsBlocked {
   sigset_t previous_;
 };
 
-// Output goes out as sent: no line feed becomes CR LF, no carriage return
-// changes, whatever the terminal had. A line feed then moves down only, as
-// the console path's model has it, and the drawing prices each byte it
-// sends at what leaves. (Players write to pipes, never to the terminal.)
+// Output goes out as sent: no line feed becomes CR LF, no tab becomes
+// blanks, no carriage return changes, whatever the terminal had. A line
+// feed then moves down only and a tab passes over cells, as the drawing
+// expects, and it prices each byte it sends at what leaves. (Players write to pipes, never to the terminal.)
 termios rawFrom(termios t) {
   t.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
   t.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
-  t.c_oflag &= ~(ONLCR | OCRNL | ONLRET | ONOCR);
+  t.c_oflag &= ~(ONLCR | OCRNL | ONLRET | ONOCR | TABDLY);
   t.c_cflag |= CS8;
   t.c_cc[VMIN] = 0;
   t.c_cc[VTIME] = 0;

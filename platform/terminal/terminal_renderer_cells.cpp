@@ -64,7 +64,7 @@ void TerminalRenderer::moveTo(Position at, std::string& out) {
   // move is an address: a line feed on the terminal's last row would scroll.
   const Position to{hiddenRow(at.row) ? kRows - 1 : terminalRow(at.row), at.column};
   if (atKnown_ && !shortScreen())
-    out += shortestMove(caps_, at_, at);
+    out += shortestMove(caps_, at_, at, RowShown{shown_[at.row - 1], attribute_});
   else
     out += caps_.moveTo(to.row, to.column);
   at_ = at;

@@ -483,9 +483,9 @@ TEST(TerminalRendererFrames, AnnouncedMoveLeavesClearedFieldThenNameThenScroll) 
   EXPECT_EQ(parts[0].gapMs, 0);
   EXPECT_EQ(parts[0].bytes, "\x1b[K");
   EXPECT_EQ(parts[1].gapMs, kClearedFieldGapMs);
-  EXPECT_EQ(parts[1].bytes, "\r\x1b[7C  \x1b[5;7mPlay    \x1b[m\r\x1b[9C");
+  EXPECT_EQ(parts[1].bytes, "\b\b  \x1b[5;7mPlay    \x1b[m\r\t ");
   EXPECT_EQ(parts[2].gapMs, kEntryGapMs);
-  EXPECT_EQ(parts[2].bytes, "\x1b" "7\r\n\x1b[M\x1b[24;1H\x1b[L\x1b[9Cviola\x1b" "8");
+  EXPECT_EQ(parts[2].bytes, "\x1b" "7\r\n\x1b[M\x1b[24;1H\x1b[L\t viola\x1b" "8");
   expectSamePicture(view, rig.screen);
   EXPECT_EQ(view.style(2, 10), (CellStyle{-1, -1, false, true, true}));
   EXPECT_EQ(view.cursor(), std::make_pair(2, 10));
@@ -600,19 +600,27 @@ TEST(TerminalRendererFrames, OneLineMovesOnEachKindOfTerminal) {
       ASSERT_GE(parts.size(), 2u) << all;
       EXPECT_EQ(count(all, m.name), 1u) << all;
       if (m.announced) {
-        // From column 8, by its address or back and right from the row's end.
+        // From column 8: by its address, back to the row's start and right,
+        // or two columns left from the name's first cell.
+        const std::string left = rig.caps.columnLeft + rig.caps.columnLeft + "  ";
         const std::string back = "\r" + rig.caps.columnsRight[7] + "  ";
         EXPECT_TRUE(all.find(std::string(rig.caps.moveTo(2, 8)) + "  ") != std::string::npos ||
-                    (!rig.caps.columnsRight[7].empty() && all.find(back) != std::string::npos))
+                    (!rig.caps.columnsRight[7].empty() && all.find(back) != std::string::npos) ||
+                    (!rig.caps.columnLeft.empty() && all.find(left) != std::string::npos))
             << all;
       }
       const FramePart& last = parts.back();
       EXPECT_EQ(last.bytes.find(m.name), std::string::npos) << "the entry before the rest";
       EXPECT_EQ(last.gapMs, kEntryGapMs);
       if (c.scroll.empty()) {
-        // By its address, or by CR LF and a move right from row 2.
-        EXPECT_TRUE(last.bytes.find(rig.caps.moveTo(3, 10)) != std::string::npos ||
-                    last.bytes.find("\r\n" + rig.caps.columnsRight[9]) != std::string::npos)
+        // Row 3 reached from row 2: by its address, or a line feed alone
+        // (from column 10), or CR LF and a move right, by tab or not.
+        const auto has = [&](const std::string& s) {
+          return last.bytes.find(s) != std::string::npos;
+        };
+        EXPECT_TRUE(has(std::string(rig.caps.moveTo(3, 10))) ||
+                    last.bytes.starts_with(rig.caps.saveCursor + "\n") ||
+                    has("\r\n" + rig.caps.columnsRight[9]) || has("\r\n\t "))
             << "row 3 rewritten: " << all;
       } else {
         EXPECT_NE(last.bytes.find(c.scroll), std::string::npos) << all;
