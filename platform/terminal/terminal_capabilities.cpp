@@ -211,6 +211,7 @@ void loadMovingParts(TerminalCapabilities& caps) {
   caps.columnLeft = stringCap("cub1");
   if (tigetnum("it") == 8 && tigetflag("xt") <= 0) caps.horizontalTab = stringCap("ht");
   caps.eraseToEndOfLine = stringCap("el");
+  caps.eraseBelow = stringCap("ed");
   caps.saveCursor = stringCap("sc");
   caps.restoreCursor = stringCap("rc");
   caps.backColourErase = tigetflag("bce") > 0;
@@ -356,6 +357,7 @@ TerminalCapabilities ansiCapabilities(int colours) {
   caps.columnLeft = std::string(1, '\b');
   caps.horizontalTab = std::string(1, '\t');
   caps.eraseToEndOfLine = "\x1b[K";
+  caps.eraseBelow = "\x1b[J";
   caps.saveCursor = "\x1b" "7";
   caps.restoreCursor = "\x1b" "8";
   caps.backColourErase = true;

@@ -66,6 +66,7 @@ struct TerminalCapabilities {
   // erases nothing it passes; empty without them.
   std::string columnLeft, horizontalTab;
   std::string eraseToEndOfLine;            // el
+  std::string eraseBelow;                  // ed: from the cursor to the screen's end
   std::string saveCursor, restoreCursor;   // sc, rc
   bool backColourErase = false;            // bce: erasing fills in the colour set
   // True when every attribute string above is one ANSI SGR sequence, so that

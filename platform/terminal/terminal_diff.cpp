@@ -11,15 +11,24 @@ constexpr int kBlankSource = 0;  // a row scrolled in: blank
 
 // What one row costs to bring from `have` to the model's `row`, roughly in
 // bytes: a cursor address and the stretch from the first to the last
-// changed cell.
-int rowCost(const Screen& screen, int row, const ShownRow& have) {
+// changed cell, its blank end erased where that is shorter (`eraseCost`
+// bytes; 0: the row's end cannot be erased).
+int rowCost(const Screen& screen, int row, const ShownRow& have, int eraseCost) {
   int first = 0, last = 0;
   for (int c = 1; c <= kColumns; ++c) {
     if (screen.cell(row, c) == have[c - 1]) continue;
     if (first == 0) first = c;
     last = c;
   }
-  return first == 0 ? 0 : 8 + (last - first + 1);
+  if (first == 0) return 0;
+  int cells = last - first + 1;
+  if (eraseCost > 0) {
+    const Cell blank{U' ', screen.cell(row, kColumns).attr};
+    int tail = kColumns + 1;
+    while (tail > first && screen.cell(row, tail - 1) == blank) --tail;
+    if (tail <= last) cells = std::min(cells, tail - first + eraseCost);
+  }
+  return 8 + cells;
 }
 
 }  // namespace
@@ -44,7 +53,7 @@ void shiftRows(ShownRows& rows, int top, int bottom, int shift, std::uint8_t fil
 
 ScrollChoice chooseScroll(const Screen& screen, const ShownRows& shown, int top, int bottom,
                           bool alsoBelowTop, int planned, std::uint8_t fill,
-                          const ScrollPrice& price) {
+                          const ScrollPrice& price, const RowErase& erase) {
   if (bottom <= top) return {};
   ShownRow blank;
   blank.fill(Cell{U' ', fill});
@@ -53,7 +62,9 @@ ScrollChoice chooseScroll(const Screen& screen, const ShownRows& shown, int top,
   for (auto& row : costs) row.fill(-1);
   const auto cost = [&](int row, int source) {
     int& known = costs[row][source];
-    if (known < 0) known = rowCost(screen, row, source == kBlankSource ? blank : shown[source - 1]);
+    if (known < 0)
+      known = rowCost(screen, row, source == kBlankSource ? blank : shown[source - 1],
+                      erase(screen.cell(row, kColumns).attr));
     return known;
   };
 

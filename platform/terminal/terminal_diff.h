@@ -31,6 +31,8 @@ struct ScrollChoice {
 
 // What a scroll of rows `top` to the bottom by `shift` costs in bytes.
 using ScrollPrice = std::function<int(int top, int shift, bool rowsFollow)>;
+// What erasing a row's end blank in `attr` costs in bytes; 0 when it cannot.
+using RowErase = std::function<int(std::uint8_t attr)>;
 
 /// The scroll of rows `top` to `bottom` by some rows that leaves the least
 /// to draw of `shown` against the model, when it saves bytes; rows scroll
@@ -39,6 +41,6 @@ using ScrollPrice = std::function<int(int top, int shift, bool rowsFollow)>;
 /// `planned` is tried first and kept on a tie.
 ScrollChoice chooseScroll(const Screen& screen, const ShownRows& shown, int top, int bottom,
                           bool alsoBelowTop, int planned, std::uint8_t fill,
-                          const ScrollPrice& price);
+                          const ScrollPrice& price, const RowErase& erase);
 
 }  // namespace soundmenu

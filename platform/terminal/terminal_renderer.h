@@ -126,6 +126,7 @@ class TerminalRenderer {
   int listBottom() const;
   std::uint8_t fillAttribute(const Screen& screen, int row) const;
   std::optional<Position> knownCursor() const;
+  bool blankBelowList(const Screen& screen, int bottom, std::uint8_t fill) const;
 
   TerminalCapabilities caps_;
   AttributeSequences attributes_;

@@ -124,19 +124,35 @@ void TerminalRenderer::scrollToMatch(const Screen& screen, int top, int bottom,
   if (!canScroll(caps_)) return;
   const std::uint8_t fill = fillAttribute(screen, bottom);
   const std::optional<Position> cursor = knownCursor();
+  const bool blankBelow = blankBelowList(screen, bottom, fill);
   const ScrollChoice choice = chooseScroll(
       screen, shown_, top, bottom, alsoBelowTop, planned, fill,
       [&](int from, int shift, bool rowsFollow) {
-        return scrollSequence(caps_, cursor, from, bottom, shift, rowsFollow).price;
+        return scrollSequence(caps_, cursor, from, bottom, shift, rowsFollow, blankBelow).price;
+      },
+      [&](std::uint8_t attr) {
+        return attributes_.canErase(attr) ? static_cast<int>(caps_.eraseToEndOfLine.size()) : 0;
       });
   if (choice.shift == 0) return;
   setAttribute(fill, out);
   const Scroll scroll = scrollSequence(caps_, cursor, choice.top, bottom, choice.shift,
-                                       choice.rowsFollow);
+                                       choice.rowsFollow, blankBelow);
   out += scroll.bytes;
   atKnown_ = scroll.cursorAfter.has_value();
   if (atKnown_) at_ = *scroll.cursorAfter;
   shiftRows(shown_, choice.top, bottom, choice.shift, fill);
+}
+
+// Nothing shows below the list's rows, and nothing is to come there: an
+// erase to the screen's end loses nothing. (On 24 rows the bottom row is
+// right below the list; on a taller terminal rows beyond the picture are
+// not known.)
+bool TerminalRenderer::blankBelowList(const Screen& screen, int bottom, std::uint8_t fill) const {
+  if (bottom != kListBottom || rows_ != kRows) return false;
+  const Cell blank{U' ', fill};
+  for (int c = 1; c <= kColumns; ++c)
+    if (screen.cell(kRows, c) != blank || shown_[kRows - 1][c - 1] != blank) return false;
+  return true;
 }
 
 std::optional<Position> TerminalRenderer::knownCursor() const {

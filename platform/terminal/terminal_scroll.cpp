@@ -55,6 +55,16 @@ Scroll byLines(const TerminalCapabilities& caps, std::optional<Position> cursor,
   return Scroll{std::move(s), insertAt, price};
 }
 
+// Every row from `top` on erased at once: no row of them stays.
+Scroll erasedBelow(const TerminalCapabilities& caps, std::optional<Position> cursor, int top) {
+  const Position from{top, 1};
+  std::string s = cursor ? shortestMove(caps, *cursor, from)
+                         : std::string(caps.moveTo(from.row, from.column));
+  s += caps.eraseBelow;
+  const int price = static_cast<int>(s.size());
+  return Scroll{std::move(s), from, price};
+}
+
 }  // namespace
 
 bool canScroll(const TerminalCapabilities& caps) {
@@ -62,13 +72,17 @@ bool canScroll(const TerminalCapabilities& caps) {
 }
 
 Scroll scrollSequence(const TerminalCapabilities& caps, std::optional<Position> cursor,
-                      int top, int bottom, int shift, bool rowsFollow) {
+                      int top, int bottom, int shift, bool rowsFollow, bool blankBelow) {
   const bool lines = !caps.deleteLine.empty() && !caps.insertLine.empty();
-  if (!lines) return inRegion(caps, top, bottom, shift, rowsFollow);
-  Scroll deleted = byLines(caps, cursor, top, bottom, shift);
-  if (!caps.scrollRegions) return deleted;
-  Scroll region = inRegion(caps, top, bottom, shift, rowsFollow);
-  return region.price <= deleted.price ? region : deleted;
+  std::optional<Scroll> best;
+  const auto keepCheaper = [&best](Scroll s) {
+    if (!best || s.price < best->price) best = std::move(s);
+  };
+  if (caps.scrollRegions) keepCheaper(inRegion(caps, top, bottom, shift, rowsFollow));
+  if (lines) keepCheaper(byLines(caps, cursor, top, bottom, shift));
+  if (blankBelow && std::abs(shift) > bottom - top && !caps.eraseBelow.empty())
+    keepCheaper(erasedBelow(caps, cursor, top));
+  return std::move(*best);
 }
 
 }  // namespace soundmenu

@@ -22,8 +22,10 @@ bool canScroll(const TerminalCapabilities& caps);
 
 /// Rows `top` to `bottom` moved up by `shift` rows (down when negative),
 /// the rows below left where they are. `cursor` is where the terminal's
-/// cursor stands, when known; `rowsFollow`: rows are drawn after it.
+/// cursor stands, when known; `rowsFollow`: rows are drawn after it;
+/// `blankBelow`: every row below `bottom` is blank in the colour in force,
+/// so that a shift that leaves nothing may erase them as well.
 Scroll scrollSequence(const TerminalCapabilities& caps, std::optional<Position> cursor,
-                      int top, int bottom, int shift, bool rowsFollow);
+                      int top, int bottom, int shift, bool rowsFollow, bool blankBelow = false);
 
 }  // namespace soundmenu

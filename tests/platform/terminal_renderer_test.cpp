@@ -632,6 +632,28 @@ TEST(TerminalRendererFrames, OneLineMovesOnEachKindOfTerminal) {
   }
 }
 
+// A jump that leaves nothing of the list blanks its rows at once: by one
+// erase to the screen's end where nothing shows below the list, by deleted
+// and inserted lines where the bottom row holds a text, which stays.
+TEST(TerminalRendererFrames, AJumpClearsTheListAndKeepsTheBottomRow) {
+  for (const char* bottom : {"", "3 files left out"}) {
+    SCOPED_TRACE(bottom);
+    Rig rig;
+    TerminalScreen view;
+    writeAt(rig.screen, 25, 1, bottom);
+    drawMenu(rig, 0, true);
+    view.feed(joined(rig.paced()));
+    drawMenu(rig, 26, true);
+    const std::string all = joined(rig.paced());
+    view.feed(all);
+    if (*bottom == '\0')
+      EXPECT_NE(all.find("\x1b[J"), std::string::npos) << all;
+    else
+      EXPECT_EQ(all.find(bottom), std::string::npos) << "the bottom row sent again: " << all;
+    expectSamePicture(view, rig.screen);
+  }
+}
+
 // Moves of a few lines either way, and a page, all end in the model's
 // picture, whichever way the renderer chose to get there.
 TEST(TerminalRendererFrames, MovesOfAnySizeEndInTheModelsPicture) {
