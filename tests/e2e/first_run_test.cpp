@@ -8,24 +8,16 @@
 #include "tests/e2e/menu_picture.h"
 #include "tests/harness/pty_terminal.h"
 #include "tests/e2e/sandbox.h"
+#include "tests/e2e/typed_keys.h"
+#include "tests/support/first_run_cases.h"
 
 namespace soundmenu::e2e {
 namespace {
 
-constexpr const char* kChoice[] = {
-    " Please press the number of the sound player program to try",  // row 8
-    "",                                                              // row 9
-    " 1 = play",                                                     // row 10
-    " 2 = plany",                                                    // row 11
-    " 3 = nusound",                                                  // row 12
-};
-constexpr const char* kQuestion[] = {
-    " Press y to use this sound player",                                       // row 15
-    " or if you didn't hear anything then press n to try a different player",  // row 16
-};
-constexpr const char* kInformation[] = {"Welcome to the sound menu.", "Type to find a sound,",
-                                        "Enter to choose it."};
-constexpr const char* kBothTestSounds = "[aha.wav]\n[dorvix.wav]\n";
+using cases::kBothTestSounds;
+using cases::kChoice;
+using cases::kInformation;
+using cases::kQuestion;
 
 bool showsQuestion(const PtyTerminal& t) {
   return t.rowText(15) == fullRow(kQuestion[0]) && t.rowText(16) == fullRow(kQuestion[1]);
@@ -69,9 +61,10 @@ TEST(FirstRun, ChoosesThePlayerShowsTheInformationTextThenTheMenu) {
 
   // A key other than 1 to 3 writes the choice again and plays nothing.
   std::size_t mark = 0;
-  for (const char* key : {"4", "0", "a", keys::kEnter, keys::kF2}) {
+  for (const cases::TypedKey& other : cases::kNotAChoice) {
+    const std::string key = keyOf(other).bytes;
     mark = t.output().size();
-    answer(t, key);
+    answer(t, key.c_str());
     EXPECT_TRUE(t.waitForOutput(kChoice[0], mark)) << "after key " << ::testing::PrintToString(key);
   }
 
@@ -102,13 +95,13 @@ TEST(FirstRun, ChoosesThePlayerShowsTheInformationTextThenTheMenu) {
   EXPECT_EQ(box.read("tarnevol.cfg"), "play\r\n");
   for (int row = 1; row <= 21; ++row) EXPECT_EQ(t.rowText(row), fullRow("")) << "row " << row;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(t.rowText(22 + i), fullRow(kInformation[i]));
-  EXPECT_EQ(t.rowText(25), fullRow("     Press any key"));
+  EXPECT_EQ(t.rowText(25), fullRow(cases::kPressAnyKey));
 
   // Any key: the file list is built and the menu shown, the cursor visible.
   answer(t, "x");
   ASSERT_TRUE(settlesOn(t, kExit));
   EXPECT_TRUE(showsHeader(t));
-  const char* rows[] = {"Play    ", "Replay  ", "aha     ", "dorvix  ", "zebra   "};
+  const auto& rows = cases::kMenuAfterTheSetUp;
   for (int i = 0; i < 5; ++i) EXPECT_EQ(t.textAt(3 + i, 10, 8), rows[i]) << t.dump();
   EXPECT_EQ(t.rowText(25), fullRow("")) << "the information text is gone";
   EXPECT_EQ(box.playerLog(), repeated(kBothTestSounds, 3)) << "y plays nothing more";

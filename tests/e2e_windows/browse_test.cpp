@@ -6,114 +6,32 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/e2e_windows/menu_picture.h"
 #include "tests/e2e_windows/pseudo_console.h"
 #include "tests/e2e_windows/sandbox.h"
+#include "tests/support/browse_cases.h"
+#include "tests/support/help_screen.h"
 
 namespace soundmenu::e2e_windows {
 namespace {
 
-// Entries 4 to 31; page moves go 22 entries, so 31 is more than a page on.
 void writeInstruments(const Sandbox& box) {
-  box.addFiles({"alpha.wav", "amber.wav", "apple.wav", "banjo.wav", "bell.wav",
-                "cello.wav", "drum.wav",  "echo.wav",  "fife.wav",  "flute.wav",
-                "gong.wav",  "harp.wav",  "horn.wav",  "kazoo.wav", "lute.wav",
-                "lyre.wav",  "mbira.wav", "oboe.wav",  "organ.wav", "piano.wav",
-                "rebec.wav", "sitar.wav", "tabla.wav", "tuba.wav",  "viola.wav",
-                "xylo.wav",  "zither.wav", "zurna.wav"});
+  for (const std::string_view name : cases::kInstruments) box.addFiles({name});
   box.write("tarnevol.cfg", "play\r\n");
   box.addPlayer("play");  // so that a Play by mistake shows in its log
 }
 
-struct Move {
-  const char* what;
-  Key key;
-  std::string_view entry;  // as shown on row 2
-  Mark mark;
-};
-
-const Move kMoves[] = {
-    {"Up on Exit stays there", keys::kUp, kExit, Mark::Quiet},
-    {"Down", keys::kDown, kPlay, Mark::Quiet},
-    {"Space", keys::kSpace, kReplay, Mark::Announced},
-    {"Ins", keys::kInsert, "alpha", Mark::Announced},
-    {"Backspace", keys::kBackspace, kReplay, Mark::Announced},
-    {"Del", keys::kDelete, kPlay, Mark::Announced},
-    {"PgDn goes 22 on", keys::kPageDown, "rebec", Mark::Announced},
-    {"PgDn stops on the last file", keys::kPageDown, "zurna", Mark::Announced},
-    {"Space from the last file goes round to Exit", keys::kSpace, kExit, Mark::Announced},
-    {"End", keys::kEnd, "zurna", Mark::Announced},
-    {"PgUp goes 22 back", keys::kPageUp, "cello", Mark::Announced},
-    {"PgUp stops on Exit", keys::kPageUp, kExit, Mark::Announced},
-    {"Right from a control entry: the group after the first", keys::kRight, "banjo", Mark::Quiet},
-    {"Tab", keys::kTab, "cello", Mark::Announced},
-    {"Left", keys::kLeft, "banjo", Mark::Quiet},
-    {"grave", keyFor('`'), "alpha", Mark::Announced},
-    {"grave in the lowest group stays", keyFor('`'), "alpha", Mark::Announced},
-    {"z after a jump that found nothing starts afresh", keyFor('z'), "zither", Mark::Announced},
-    {"u extends the type-ahead", keyFor('u'), "zurna", Mark::Announced},
-    {"x, which no name continues with, changes nothing", keyFor('x'), "zurna", Mark::Announced},
-    {"Backspace", keys::kBackspace, "zither", Mark::Announced},
-    {"r finds zur: the x was not kept", keyFor('r'), "zurna", Mark::Announced},
-    {"Home", keys::kHome, kExit, Mark::Announced},
-    {"h", keyFor('h'), "harp", Mark::Announced},
-    {"o", keyFor('o'), "horn", Mark::Announced},
-    {"Esc", keys::kEsc, kExit, Mark::Announced},
-    {"o after Esc starts afresh", keyFor('o'), "oboe", Mark::Announced},
-    {"Enter chooses oboe and goes to Play", keys::kEnter, kPlay, Mark::Announced},
-    {"back slash returns to the entry chosen last", keyFor('\\'), "oboe", Mark::Announced},
-    {"Down", keys::kDown, "organ", Mark::Quiet},
-    {"keypad 5 says the entry again", keys::kKeypad5, "organ", Mark::Announced},
-    {"H acts as Up", keyFor('H'), "oboe", Mark::Quiet},
-    {"P acts as Down", keyFor('P'), "organ", Mark::Quiet},
-    {"F4 goes to type-ahead, finds nothing, announces", keys::kF4, "organ", Mark::Announced},
-    // Ctrl and Alt make keys of their own, which go to type-ahead as F4
-    // does; Shift with an arrow is the arrow.
-    {"Ctrl+Up", withCtrl(keys::kUp), "organ", Mark::Announced},
-    {"Alt+Down", withAlt(keys::kDown), "organ", Mark::Announced},
-    {"Ctrl+Home", withCtrl(keys::kHome), "organ", Mark::Announced},
-    {"Shift+Up acts as Up", withShift(keys::kUp), "oboe", Mark::Quiet},
-    {"Shift+Down acts as Down", withShift(keys::kDown), "organ", Mark::Quiet},
-    {"Ctrl+F1 opens no help", withCtrl(keys::kF1), "organ", Mark::Announced},
-    {"Alt+F2 opens no search", withAlt(keys::kF2), "organ", Mark::Announced},
-    {"Shift+F3 is no repeat search", withShift(keys::kF3), "organ", Mark::Announced},
-};
-
-constexpr std::string_view kHelpRows[] = {
-    "         Help Screen",
-    "    Key                 Usage",
-    "Space bar               Move or advance down the file list one line",
-    "Back space              move or advance up the file list one line",
-    "Tab key                 Jump forward one alphabetical group",
-    "Grave key               Jump backward one alphabetical group",
-    "ESC or Home key         Return to the beginning of the file list",
-    "End key                 Go to the end of the file list",
-    "Back slash key return to the last file that was highlighted",
-    "Arrow keys              Move up or down, jump forward or backward same as above",
-    "F1 = Help  F2 = Search  F3 = Repeat Search",
-    "",
-    "A Joystick will work the same as the arrow keys",
-    "The bottom button of the joystick is the same as pressing the enter key",
-    "The top button of the Joystick is the same as pressing the Esc or home key",
-    "",
-    "You may also type the name of a sound file.  The menu will scroll as",
-    "you type.  It may not be necessary to type the entire file name.",
-    "Pressing enter will select the highlighted sound file or perform the ",
-    "highlighted function.",
-    "",
-    "Please don't forget to start the program with a /n switch whenever",
-    "you add or remove a file from the directory",
-    "",
-    "              Press any key to continue",
-};
+Mark markOf(bool announced) { return announced ? Mark::Announced : Mark::Quiet; }
 
 // Row 2 holds nothing but the entry: prompts and messages are erased.
 std::string menuRow2(std::string_view entry) { return fullRow("         " + std::string(entry)); }
 
 bool showsHelp(const Picture& p) {
+  const std::vector<std::string> rows = testing::helpRows();
   for (int row = 1; row <= 25; ++row)
-    if (p.rowText(row) != fullRow(kHelpRows[row - 1])) return false;
+    if (p.rowText(row) != fullRow(rows[static_cast<std::size_t>(row - 1)])) return false;
   return true;
 }
 
@@ -145,11 +63,14 @@ TEST(Browse, EveryKeyMovesTheMenuAndMarksTheEntryItReaches) {
   ConsoleProgram p(box.program());
   ASSERT_TRUE(settlesOn(p, kExit));
 
-  for (const Move& m : kMoves) {
-    p.press(m.key);
-    ASSERT_TRUE(settlesOn(p, m.entry, m.mark)) << m.what;
+  for (const cases::BrowseMove& m : cases::kBrowseMoves) {
+    p.press(keyFor(m.key));
+    ASSERT_TRUE(settlesOn(p, m.entry, markOf(m.announced))) << m.what;
   }
-  EXPECT_EQ(p.picture().text(3, 10, 12), "piano       ") << "the menu scrolls with the cursor";
+  EXPECT_EQ(p.picture().text(3, 10, 12), cases::kRow3AfterTheMoves)
+      << "the menu scrolls with the cursor";
+  p.press(keyFor({cases::MenuKey::CtrlJ}));
+  ASSERT_TRUE(settlesOn(p, "organ")) << "Ctrl+J is no Enter";
   EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay oboe.wav > nul\r\n");
   EXPECT_EQ(box.playerLog(), "");
 }

@@ -78,4 +78,41 @@ Key keyFor(char c) {
   return shifted ? withShift(key) : key;
 }
 
+Key keyFor(const cases::TypedKey& typed) {
+  using cases::MenuKey;
+  switch (typed.key) {
+    case MenuKey::Character: return keyFor(typed.character);
+    case MenuKey::Up: return keys::kUp;
+    case MenuKey::Down: return keys::kDown;
+    case MenuKey::Left: return keys::kLeft;
+    case MenuKey::Right: return keys::kRight;
+    case MenuKey::Space: return keys::kSpace;
+    case MenuKey::Insert: return keys::kInsert;
+    case MenuKey::Delete: return keys::kDelete;
+    case MenuKey::Backspace: return keys::kBackspace;
+    case MenuKey::PageUp: return keys::kPageUp;
+    case MenuKey::PageDown: return keys::kPageDown;
+    case MenuKey::Home: return keys::kHome;
+    case MenuKey::End: return keys::kEnd;
+    case MenuKey::Tab: return keys::kTab;
+    case MenuKey::Esc: return keys::kEsc;
+    case MenuKey::Enter: return keys::kEnter;
+    case MenuKey::Keypad5: return keys::kKeypad5;
+    case MenuKey::F1: return keys::kF1;
+    case MenuKey::F2: return keys::kF2;
+    case MenuKey::F3: return keys::kF3;
+    case MenuKey::F4: return keys::kF4;
+    case MenuKey::CtrlUp: return withCtrl(keys::kUp);
+    case MenuKey::AltDown: return withAlt(keys::kDown);
+    case MenuKey::CtrlHome: return withCtrl(keys::kHome);
+    case MenuKey::ShiftUp: return withShift(keys::kUp);
+    case MenuKey::ShiftDown: return withShift(keys::kDown);
+    case MenuKey::CtrlF1: return withCtrl(keys::kF1);
+    case MenuKey::AltF2: return withAlt(keys::kF2);
+    case MenuKey::ShiftF3: return withShift(keys::kF3);
+    case MenuKey::CtrlJ: return withCtrl(Key{'J', 0x24, L'\n'});
+  }
+  return {};
+}
+
 }  // namespace soundmenu::e2e_windows

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "tests/support/menu_keys.h"
+
 namespace soundmenu::e2e_windows {
 
 struct Key {
@@ -22,6 +24,8 @@ Key withAlt(Key key);
 // The key that types `c` (ASCII letters, digits, blank and the punctuation
 // of the menu's keys; Shift for capitals and shifted punctuation).
 Key keyFor(char c);
+// A key of the tables both backends' tests share.
+Key keyFor(const cases::TypedKey& typed);
 
 namespace keys {
 

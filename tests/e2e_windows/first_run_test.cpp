@@ -10,24 +10,15 @@
 #include "tests/e2e_windows/menu_picture.h"
 #include "tests/e2e_windows/pseudo_console.h"
 #include "tests/e2e_windows/sandbox.h"
+#include "tests/support/first_run_cases.h"
 
 namespace soundmenu::e2e_windows {
 namespace {
 
-constexpr const char* kChoice[] = {
-    " Please press the number of the sound player program to try",  // row 8
-    "",                                                              // row 9
-    " 1 = play",                                                     // row 10
-    " 2 = plany",                                                    // row 11
-    " 3 = nusound",                                                  // row 12
-};
-constexpr const char* kQuestion[] = {
-    " Press y to use this sound player",                                       // row 15
-    " or if you didn't hear anything then press n to try a different player",  // row 16
-};
-constexpr const char* kInformation[] = {"Welcome to the sound menu.", "Type to find a sound,",
-                                        "Enter to choose it."};
-constexpr const char* kBothTestSounds = "[aha.wav]\n[dorvix.wav]\n";
+using cases::kBothTestSounds;
+using cases::kChoice;
+using cases::kInformation;
+using cases::kQuestion;
 
 bool showsChoice(const Picture& p) {
   for (int row = 1; row <= 25; ++row) {
@@ -54,7 +45,7 @@ bool showsInformation(const Picture& p) {
     if (p.rowText(row) != fullRow("")) return false;
   for (int i = 0; i < 3; ++i)
     if (p.rowText(22 + i) != fullRow(kInformation[i])) return false;
-  return p.rowText(25) == fullRow("     Press any key");
+  return p.rowText(25) == fullRow(cases::kPressAnyKey);
 }
 
 std::string repeated(const std::string& text, int times) {
@@ -78,13 +69,10 @@ TEST(FirstRun, ChoosesThePlayerShowsTheInformationTextThenTheMenu) {
   EXPECT_FALSE(p.picture().cursorVisible());
 
   // A key other than 1 to 3 writes the choice again and plays nothing.
-  const struct {
-    const char* name;
-    Key key;
-  } others[] = {{"4", keyFor('4')}, {"a", keyFor('a')}, {"Enter", keys::kEnter}, {"F2", keys::kF2}};
-  for (const auto& other : others) {
-    p.press(other.key);
-    ASSERT_TRUE(waitsWith(p, showsChoice)) << "after " << other.name;
+  for (const cases::TypedKey& other : cases::kNotAChoice) {
+    p.press(keyFor(other));
+    ASSERT_TRUE(waitsWith(p, showsChoice)) << "after key " << static_cast<int>(other.key) << " "
+                                           << other.character;
   }
   EXPECT_EQ(box.playerLog(), "");
 
@@ -100,6 +88,13 @@ TEST(FirstRun, ChoosesThePlayerShowsTheInformationTextThenTheMenu) {
   ASSERT_TRUE(waitsWith(p, showsQuestion));
   EXPECT_EQ(box.playerLog(), repeated(kBothTestSounds, 2));
 
+  // F1 plays both sounds again and asks again.
+  p.press(keys::kF1);
+  ASSERT_TRUE(p.waitFor([&box](const Picture&) {
+    return box.playerLog() == repeated(kBothTestSounds, 3);
+  })) << box.playerLog();
+  ASSERT_TRUE(waitsWith(p, showsQuestion));
+
   // y keeps the player and shows the information text: each line written
   // on row 25 and scrolled up by the next, then the prompt at column 5.
   p.type("y");
@@ -111,10 +106,10 @@ TEST(FirstRun, ChoosesThePlayerShowsTheInformationTextThenTheMenu) {
   ASSERT_TRUE(settlesOn(p, kExit));
   const Picture menu = p.picture();
   EXPECT_TRUE(showsHeader(menu));
-  const char* rows[] = {"Play    ", "Replay  ", "aha     ", "dorvix  ", "zebra   "};
+  const auto& rows = cases::kMenuAfterTheSetUp;
   for (int i = 0; i < 5; ++i) EXPECT_EQ(menu.text(3 + i, 10, 8), rows[i]) << menu.dump();
   EXPECT_EQ(menu.rowText(25), fullRow("")) << "the information text is gone";
-  EXPECT_EQ(box.playerLog(), repeated(kBothTestSounds, 2)) << "y plays nothing more";
+  EXPECT_EQ(box.playerLog(), repeated(kBothTestSounds, 3)) << "y plays nothing more";
 
   p.press(keys::kEnter);
   ASSERT_TRUE(p.waitForExit()) << p.picture().dump();

@@ -1,5 +1,6 @@
-// The real files in a fresh directory: names in any case, lines that reach
-// the file at once, and every way of failing as OperationFailed.
+// The real files in a fresh directory, beyond what every backend's files
+// share (host_files_cases.h): the exact name first among case twins, the
+// mode, links, pipes, a full disk and permissions.
 #include "platform/terminal/posix_files.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,20 @@
 
 #include <csignal>
 
+#include "tests/support/host_files_cases.h"
 #include "tests/support/temp_directory.h"
 
 namespace soundmenu {
+
+namespace cases {
+INSTANTIATE_TYPED_TEST_SUITE_P(PosixFiles, HostFilesTest, PosixFiles);
+}  // namespace cases
+
 namespace {
 
 using testing::TempDirectory;
 
-std::string readAll(ReadStream& stream) {
-  std::string data;
-  char buffer[3];  // small, so that reads take several calls
-  for (std::size_t n; (n = stream.read(buffer, sizeof buffer)) > 0;) data.append(buffer, n);
-  return data;
-}
+using cases::readAll;
 
 class PosixFilesTest : public ::testing::Test {
  protected:
@@ -39,30 +41,14 @@ TEST_F(PosixFilesTest, ANameIsFoundInAnyCaseAnExactMatchFirst) {
   EXPECT_EQ(files.resolve("tune.mid"), std::nullopt);
 }
 
-TEST_F(PosixFilesTest, EachLineReachesTheFileWithItsLineEndAtOnce) {
+// The user's umask decides, as for any file the user makes.
+TEST_F(PosixFilesTest, AFileIsMadeWithTheModeTheUmaskLeaves) {
   const mode_t previous = ::umask(022);
-  auto batch = files.openWrite("kelotemp.bat");
-  batch->writeLine("@echo off");
-  EXPECT_EQ(dir.read("kelotemp.bat"), "@echo off\r\n") << "before the file is closed";
-  batch->writeLine("play song.wav > nul");
-  EXPECT_EQ(dir.read("kelotemp.bat"), "@echo off\r\nplay song.wav > nul\r\n");
+  files.openWrite("kelotemp.bat")->writeLine("@echo off");
   struct stat st{};
   ASSERT_EQ(::stat((dir / "kelotemp.bat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
   ::umask(previous);
-}
-
-TEST_F(PosixFilesTest, WritingTruncatesTheExistingFileWhateverItsCase) {
-  dir.write("KELOTEMP.BAT", "old lines\r\n");
-  files.openWrite("kelotemp.bat")->writeLine("new");
-  EXPECT_EQ(dir.read("KELOTEMP.BAT"), "new\r\n");
-  EXPECT_FALSE(dir.has("kelotemp.bat"));
-}
-
-TEST_F(PosixFilesTest, RemoveDeletesTheFileInAnyCase) {
-  dir.write("A.FLS", "");
-  files.remove("a.fls");
-  EXPECT_FALSE(dir.has("A.FLS"));
 }
 
 // A limit on the size of files this process writes while the object
@@ -93,29 +79,18 @@ struct FailureCase {
   void (*act)(PosixFiles&);
 };
 
-TEST_F(PosixFilesTest, EveryFailureIsAnOperationFailure) {
+TEST_F(PosixFilesTest, FailuresOfPosixFilesAreOperationFailures) {
+  // Beside the failures every backend's files share (host_files_cases.h).
   const FailureCase cases[] = {
-      {"reading a missing file", [](const TempDirectory&) {},
-       [](PosixFiles& f) { f.openRead("all.fls"); }},
-      {"reading a directory",
-       [](const TempDirectory& d) { ::mkdir((d / "all.fls").c_str(), 0755); },
-       [](PosixFiles& f) { f.openRead("all.fls"); }},
       {"reading a named pipe, which would wait for ever",
        [](const TempDirectory& d) { ::mkfifo((d / "all.fls").c_str(), 0644); },
        [](PosixFiles& f) { f.openRead("all.fls"); }},
-      {"writing onto a directory",
-       [](const TempDirectory& d) { ::mkdir((d / "x.bat").c_str(), 0755); },
-       [](PosixFiles& f) { f.openWrite("x.bat"); }},
       {"a write past the file size limit, as on a full disk", [](const TempDirectory&) {},
        [](PosixFiles& f) {
          const std::unique_ptr<WriteStream> batch = f.openWrite("x.bat");
          const FileSizeLimit limit(4);
          batch->writeLine("@echo off");
        }},
-      {"deleting a missing file", [](const TempDirectory&) {},
-       [](PosixFiles& f) { f.remove("a.fls"); }},
-      {"deleting a directory", [](const TempDirectory& d) { ::mkdir((d / "a.fls").c_str(), 0755); },
-       [](PosixFiles& f) { f.remove("a.fls"); }},
   };
   for (const FailureCase& c : cases) {
     TempDirectory fresh;
@@ -184,23 +159,6 @@ TEST_F(PosixFilesTest, AFileIsStillReadThroughALink) {
   elsewhere.write("mine.cfg", "play -q\r\n");
   ASSERT_EQ(::symlink((elsewhere / "mine.cfg").c_str(), (dir / "tarnevol.cfg").c_str()), 0);
   EXPECT_EQ(readAll(*files.openRead("tarnevol.cfg")), "play -q\r\n");
-}
-
-TEST_F(PosixFilesTest, ANameThatWouldLeaveTheDirectoryIsRefused) {
-  ::mkdir((dir / "sub").c_str(), 0755);
-  dir.write("sub/inner.txt", "x");
-  PosixFiles inner(dir / "sub");
-  const std::string names[] = {"", ".", "..", "../escape.txt", "./inner.txt",
-                               "/etc/passwd", std::string("a\0b", 3)};
-  for (const std::string& name : names) {
-    EXPECT_THROW(inner.openRead(name), OperationFailed) << name;
-    EXPECT_THROW(inner.openWrite(name), OperationFailed) << name;
-    EXPECT_THROW(inner.remove(name), OperationFailed) << name;
-    EXPECT_EQ(inner.resolve(name), std::nullopt) << name;
-  }
-  EXPECT_FALSE(dir.has("escape.txt"));
-  EXPECT_TRUE(dir.has("sub/inner.txt"));
-  EXPECT_FALSE(dir.has("sub/a"));
 }
 
 bool throwsFailure(void (*act)(PosixFiles&), PosixFiles& files) {
