@@ -148,6 +148,7 @@ void WindowsConsole::drawChanges(const Screen& screen, int firstRow, int lastRow
       SMALL_RECT area{static_cast<SHORT>(start), static_cast<SHORT>(row - 1),
                       static_cast<SHORT>(end - 1), static_cast<SHORT>(row - 1)};
       WriteConsoleOutputW(buffer_, wanted + start, coord(end - start, 1), coord(0, 0), &area);
+      ++writes_;
       for (int i = start; i < end; ++i) shown[i] = wanted[i];
       start = end;
     }
@@ -170,6 +171,7 @@ void WindowsConsole::emptyField(const Screen& screen, int row, int from, int to)
   SMALL_RECT area{static_cast<SHORT>(from - 1), static_cast<SHORT>(row - 1),
                   static_cast<SHORT>(to - 1), static_cast<SHORT>(row - 1)};
   WriteConsoleOutputW(buffer_, blanks, coord(to - from + 1, 1), coord(0, 0), &area);
+  ++writes_;
   for (int column = from; column <= to; ++column) shownRow(row)[column - 1] = blanks[column - from];
 }
 
@@ -190,6 +192,7 @@ void WindowsConsole::writeAt(Position from, std::string_view text, std::uint8_t 
   const std::wstring wide = windows::widen(text);
   DWORD written = 0;
   WriteConsoleW(buffer_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  ++writes_;
   cursor_ = Position{0, 0};  // moved by the text
   readBack();
 }

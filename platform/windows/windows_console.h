@@ -60,6 +60,8 @@ class WindowsConsole {
   void writeAt(Position from, std::string_view text, std::uint8_t attribute);
   void placeCursor(Position at, bool visible);
   void bell();
+  /// Writes of text or cells so far, to tell when something last left.
+  unsigned long writes() const { return writes_; }
 
   /// Puts the user's buffer and input mode back; once, from any thread.
   void restore();
@@ -83,6 +85,7 @@ class WindowsConsole {
   std::array<CHAR_INFO, kRows * kColumns> shown_{};
   Position cursor_{0, 0};
   int cursorVisible_ = -1;  // unknown
+  unsigned long writes_ = 0;
   std::atomic<bool> restored_{false};
 };
 

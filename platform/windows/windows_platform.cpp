@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/frame_times.h"
 #include "platform/windows/windows_text.h"
 #include "screen/colours.h"
 
@@ -144,6 +145,7 @@ void WindowsPlatform::present() {
   console_.drawChanges(screen_);
   console_.placeCursor(screen_.hardwareCursor(), screen_.cursorVisible());
   planner_.shownAll(screen_);
+  noteOutput();
 }
 
 void WindowsPlatform::beginFrame(const Frame& frame) {
@@ -153,6 +155,7 @@ void WindowsPlatform::beginFrame(const Frame& frame) {
 
 void WindowsPlatform::sendDueParts(bool all) {
   for (const PlannedPart& part : pacer_.takeDue(monotonicMs(), all)) render(part);
+  noteOutput();
 }
 
 bool WindowsPlatform::changesAnything(const PlannedPart& part) const {
@@ -209,8 +212,11 @@ void WindowsPlatform::render(const PlannedPart& part) {
 }
 
 void WindowsPlatform::queuePacedFrame() {
+  noteOutput();
   std::vector<PlannedPart> parts;
-  int gap = 0;
+  const long now = monotonicMs();
+  // The first gap counts from what left last (a clear, say).
+  int gap = -static_cast<int>(std::min<long>(now - lastOutputMs_, kPacingPauseMs));
   for (PlannedPart& planned : planner_.plan(screen_)) {
     // A part that changes nothing waits for nothing; its gap goes on to
     // the next.
@@ -218,11 +224,17 @@ void WindowsPlatform::queuePacedFrame() {
       gap += planned.gapMs;
       continue;
     }
-    planned.gapMs = parts.empty() ? 0 : gap + planned.gapMs;
+    planned.gapMs = std::max(0, gap + planned.gapMs);
     gap = 0;
     parts.push_back(planned);
   }
-  pacer_.start(std::move(parts), monotonicMs());
+  pacer_.start(std::move(parts), now);
+}
+
+void WindowsPlatform::noteOutput() {
+  if (console_.writes() == writesSeen_) return;
+  writesSeen_ = console_.writes();
+  lastOutputMs_ = monotonicMs();
 }
 
 void WindowsPlatform::sendPacedFrame() {

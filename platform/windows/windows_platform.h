@@ -100,6 +100,8 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
   bool changesAnything(const PlannedPart& part) const;
   // The pause has begun: plan what waits and start pacing it.
   void queuePacedFrame();
+  // Notes the time when something has left since it last looked.
+  void noteOutput();
   // Before keys are read, the frame leaves paced as in the pause; a key
   // that comes meanwhile sends the rest at once.
   void sendPacedFrame();
@@ -135,6 +137,8 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
   std::vector<PendingWrite> pending_;
   FramePlanner planner_;
   FramePacer pacer_;
+  unsigned long writesSeen_ = 0;
+  long lastOutputMs_ = 0;  // when something last left for the console
   std::string keptReport_;
   // While a program runs: the joystick's presses when it started, when it
   // last showed something, and the line on how to stop it.
