@@ -155,6 +155,17 @@ void WindowsConsole::drawChanges(const Screen& screen, int firstRow, int lastRow
   }
 }
 
+void WindowsConsole::clear(std::uint8_t attribute) {
+  DWORD done = 0;
+  FillConsoleOutputAttribute(buffer_, attribute, kRows * kColumns, coord(0, 0), &done);
+  FillConsoleOutputCharacterW(buffer_, L' ', kRows * kColumns, coord(0, 0), &done);
+  ++writes_;
+  for (CHAR_INFO& c : shown_) {
+    c.Char.UnicodeChar = L' ';
+    c.Attributes = attribute;
+  }
+}
+
 bool WindowsConsole::fieldShowsText(int row, int from, int to) const {
   for (int column = from; column <= to; ++column)
     if (shownRow(row)[column - 1].Char.UnicodeChar != L' ') return true;

@@ -47,6 +47,8 @@ class WindowsConsole {
   void drawChanges(const Screen& screen, int firstRow = 1, int lastRow = kRows);
   /// True when a cell of those rows differs.
   bool differs(const Screen& screen, int firstRow, int lastRow) const;
+  /// Every cell blank in `attribute`, as a clear of the screen leaves it.
+  void clear(std::uint8_t attribute);
   /// Blanks columns `from` to `to` of `row` in the model's attributes.
   void emptyField(const Screen& screen, int row, int from, int to);
   /// True when emptying them would change what is shown.

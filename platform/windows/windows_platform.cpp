@@ -126,12 +126,24 @@ void WindowsPlatform::restore() {
 
 void WindowsPlatform::consoleWritten(const ConsoleWrite& write) {
   sendDueParts(true);
+  followClear();
   planner_.consoleWritten(write);
   const std::uint8_t attribute = write.cells.empty()
                                      ? screen_.cell(write.from.row, write.from.column).attr
                                      : write.cells.front().cell.attr;
   pending_.push_back({write.from, std::string(write.text), attribute});
   if (write.scrolls > 0) present();
+}
+
+// Console text on a cleared screen follows the clear after a gap (the
+// plan's), so the clear leaves alone, at once: a reader then takes the
+// text as new, not as a change of what stood there.
+void WindowsPlatform::followClear() {
+  if (screen_.clearCount() == clearsSeen_) return;
+  clearsSeen_ = screen_.clearCount();
+  writePending();
+  console_.clear(screen_.clearAttribute());
+  noteOutput();
 }
 
 void WindowsPlatform::writePending() {
@@ -141,6 +153,7 @@ void WindowsPlatform::writePending() {
 
 void WindowsPlatform::present() {
   sendDueParts(true);
+  clearsSeen_ = screen_.clearCount();
   writePending();
   console_.drawChanges(screen_);
   console_.placeCursor(screen_.hardwareCursor(), screen_.cursorVisible());

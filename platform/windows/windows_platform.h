@@ -109,6 +109,7 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
   void waitForPart(long ms);
   // A key is pressed in the console's input, which keeps it.
   bool keyWaiting() const;
+  void followClear();
   void writePending();
   // Takes waiting key records into the keyboard buffer, a bounded number
   // per call. With `forProgram` (a program runs) no key is kept: Ctrl-C or
@@ -138,6 +139,7 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
   FramePlanner planner_;
   FramePacer pacer_;
   unsigned long writesSeen_ = 0;
+  unsigned clearsSeen_ = 0;
   long lastOutputMs_ = 0;  // when something last left for the console
   std::string keptReport_;
   // While a program runs: the joystick's presses when it started, when it

@@ -12,6 +12,7 @@
 #include "tests/e2e_windows/menu_picture.h"
 #include "tests/e2e_windows/pseudo_console.h"
 #include "tests/e2e_windows/sandbox.h"
+#include "tests/support/browse_cases.h"
 
 namespace soundmenu::e2e_windows {
 namespace {
@@ -103,6 +104,43 @@ TEST(Frames, TheEntryLeavesBeforeTheListMoves) {
   // Each frame holds the entry alone for a gap; over six of them at least
   // one reading falls into one, unless the frame leaves whole.
   EXPECT_TRUE(entrySeenAlone) << "no reading showed the entry before the list";
+  ASSERT_TRUE(exitsFromTheTop(p));
+}
+
+// The help screen is console text on a cleared screen: the clear leaves
+// first, alone, so that no reading shows a help line over the menu.
+TEST(Frames, TheHelpScreenFollowsItsClear) {
+  ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
+  Sandbox box;
+  for (const std::string_view name : cases::kInstruments) box.addFiles({name});
+  box.write("tarnevol.cfg", "play\r\n");
+  ConsoleProgram p(box.program());
+  ASSERT_TRUE(settlesOn(p, kExit));
+  const Picture menu = p.picture();
+  const auto helpRow = [](int row) { return fullRow(cases::kHelpRows[row - 1]); };
+  const auto isHelp = [&](const Picture& s) {
+    for (int row = 1; row <= kRows; ++row)
+      if (s.rowText(row) != helpRow(row)) return false;
+    return true;
+  };
+  p.press(keys::kF1);
+  std::vector<Picture> seen{menu};
+  const auto end = Clock::now() + kDefaultDeadline;
+  while (!isHelp(seen.back()) && Clock::now() < end)
+    if (Picture now = p.picture(); now != seen.back()) seen.push_back(std::move(now));
+  ASSERT_TRUE(isHelp(seen.back())) << seen.back().dump();
+  for (const Picture& s : seen) {
+    bool helpShown = false, menuShown = false;
+    for (int row = 1; row <= kRows; ++row) {
+      const std::string text = s.rowText(row);
+      const bool blank = text == fullRow("");
+      if (!blank && text == helpRow(row) && text != menu.rowText(row)) helpShown = true;
+      if (!blank && text == menu.rowText(row) && text != helpRow(row)) menuShown = true;
+    }
+    ASSERT_FALSE(helpShown && menuShown) << "a help line over the menu\n" << s.dump();
+  }
+  p.type("z");
+  ASSERT_TRUE(settlesOn(p, kExit));
   ASSERT_TRUE(exitsFromTheTop(p));
 }
 
