@@ -8,12 +8,13 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/times.h"
 #include "screen/screen.h"
 
 namespace soundmenu {
 
 /// How long a program may show nothing before the line is said.
-inline constexpr long kPlayingQuietMs = 5000;
+inline constexpr long kPlayingQuietMs = kProgramQuietSeconds * 1000;
 
 class PlayingNotice {
  public:

@@ -13,6 +13,7 @@
 #include "tests/e2e_windows/pseudo_console.h"
 #include "tests/e2e_windows/sandbox.h"
 #include "tests/support/browse_cases.h"
+#include "tests/support/help_screen.h"
 
 namespace soundmenu::e2e_windows {
 namespace {
@@ -117,7 +118,8 @@ TEST(Frames, TheHelpScreenFollowsItsClear) {
   ConsoleProgram p(box.program());
   ASSERT_TRUE(settlesOn(p, kExit));
   const Picture menu = p.picture();
-  const auto helpRow = [](int row) { return fullRow(cases::kHelpRows[row - 1]); };
+  const std::vector<std::string> rows = testing::helpRows();
+  const auto helpRow = [&rows](int row) { return fullRow(rows[static_cast<std::size_t>(row - 1)]); };
   const auto isHelp = [&](const Picture& s) {
     for (int row = 1; row <= kRows; ++row)
       if (s.rowText(row) != helpRow(row)) return false;
