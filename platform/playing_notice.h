@@ -13,9 +13,6 @@
 
 namespace soundmenu {
 
-/// How long a program may show nothing before the line is said.
-inline constexpr long kPlayingQuietMs = kProgramQuietSeconds * 1000;
-
 class PlayingNotice {
  public:
   static constexpr std::string_view kText =

@@ -43,8 +43,8 @@ inline constexpr int kProgramEndCheckMs = 100;
 /// How often a running program is looked at for a stop at the terminal.
 inline constexpr int kProgramStopCheckMs = 250;
 /// How long a program may show nothing new before the user is told how to
-/// stop it: a player that hangs would otherwise leave the screen blank, or
-/// still, and silent.
-inline constexpr long kProgramQuietSeconds = 5;
+/// stop it (PlayingNotice): a player that hangs would otherwise leave the
+/// screen blank, or still, and silent.
+inline constexpr long kPlayingQuietMs = 5000;
 
 }  // namespace soundmenu

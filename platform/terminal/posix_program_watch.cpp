@@ -23,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 // The times as the clock takes them.
 constexpr std::chrono::milliseconds kGraceTime{kProgramGraceMs};
-constexpr std::chrono::seconds kQuietTime{kProgramQuietSeconds};
+constexpr std::chrono::milliseconds kQuietTime{kPlayingQuietMs};
 
 // Readable once the process has ended; invalid on kernels without it.
 Fd openEndDescriptor(pid_t pid) {

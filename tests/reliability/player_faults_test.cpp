@@ -115,7 +115,7 @@ TEST(BadPlayer, OneThatHangsIsToldHowToStopAndEscStopsIt) {
   ASSERT_TRUE(gongsPlayerRuns(t, box));
   constexpr const char* kHow = "soundmenu: playing; Esc, Ctrl-C or a joystick button stops it";
   ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return shows(s, kHow); },
-                        std::chrono::seconds(kProgramQuietSeconds) + std::chrono::seconds(15)))
+                        std::chrono::milliseconds(kPlayingQuietMs) + std::chrono::seconds(15)))
       << t.dump();
   t.send(keys::kEsc);
   ASSERT_TRUE(menuIsBack(t)) << t.dump();
