@@ -2,8 +2,8 @@
 // other byte, UTF-8 letters included, keeps its code.
 #pragma once
 
+#include <functional>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 
@@ -22,16 +22,26 @@ bool sameIgnoringCase(std::string_view a, std::string_view b);
 // finds it: itself when it is there, else the first in byte order of those
 // that differ from it only in case, so that every lookup of a name picks
 // the same file of its case twins.
-template <std::ranges::input_range Names>
-std::optional<std::string_view> findIgnoringCase(const Names& names,
-                                                 std::string_view wanted) {
+// `nameOf` gives a name from an element of `names` (a map's entries give
+// their keys through `findKeyIgnoringCase`).
+template <typename Names, typename NameOf = std::identity>
+std::optional<std::string_view> findIgnoringCase(const Names& names, std::string_view wanted,
+                                                 NameOf nameOf = {}) {
   std::optional<std::string_view> found;
   for (const auto& candidate : names) {
-    const std::string_view name = candidate;
+    const std::string_view name = nameOf(candidate);
     if (name == wanted) return name;
     if (sameIgnoringCase(name, wanted) && (!found || name < *found)) found = name;
   }
   return found;
+}
+
+// Of a map's keys, the one that `wanted` names, by the same rule. (Clang
+// cannot yet take std::views::keys of a std::map from GCC 12's library.)
+template <typename Map>
+std::optional<std::string_view> findKeyIgnoringCase(const Map& map, std::string_view wanted) {
+  return findIgnoringCase(map, wanted,
+                          [](const auto& entry) -> std::string_view { return entry.first; });
 }
 
 }  // namespace soundmenu

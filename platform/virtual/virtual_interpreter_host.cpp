@@ -12,7 +12,7 @@ std::vector<std::string> VirtualInterpreterHost::listDirectory() {
 }
 
 std::optional<std::string> VirtualInterpreterHost::resolve(std::string_view name) {
-  const std::optional<std::string_view> found = findIgnoringCase(std::views::keys(p_.files), name);
+  const std::optional<std::string_view> found = findKeyIgnoringCase(p_.files, name);
   if (!found) return std::nullopt;
   return std::string(*found);
 }

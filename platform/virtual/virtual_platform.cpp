@@ -291,7 +291,7 @@ void VirtualPlatform::runCommandLine(std::string_view line) {
 // --- files ------------------------------------------------------------------------
 
 const std::string* VirtualPlatform::findFile(std::string_view name) const {
-  const std::optional<std::string_view> found = findIgnoringCase(std::views::keys(files), name);
+  const std::optional<std::string_view> found = findKeyIgnoringCase(files, name);
   if (!found) return nullptr;
   return &files.find(std::string(*found))->second;
 }
@@ -318,7 +318,7 @@ std::unique_ptr<WriteStream> VirtualPlatform::openWrite(std::string_view name) {
     throw OperationFailed("cannot create " + std::string(name) + ": it is a symbolic link");
   if (readOnly || failCreate.count(lowerAscii(name)) != 0)
     throw OperationFailed("cannot create " + std::string(name));
-  const std::optional<std::string_view> found = findIgnoringCase(std::views::keys(files), name);
+  const std::optional<std::string_view> found = findKeyIgnoringCase(files, name);
   const std::string key(found.value_or(name));
   files[key].clear();
   return std::make_unique<MemoryWriteStream>(*this, key);
@@ -337,7 +337,7 @@ void VirtualPlatform::appendToFile(const std::string& name,
 void VirtualPlatform::remove(std::string_view name) {
   if (readOnly || failRemove.count(lowerAscii(name)) != 0 || !hasFile(name))
     throw OperationFailed("cannot delete " + std::string(name));
-  files.erase(std::string(*findIgnoringCase(std::views::keys(files), name)));
+  files.erase(std::string(*findKeyIgnoringCase(files, name)));
 }
 
 void VirtualPlatform::reportFailure(std::string_view report) {
