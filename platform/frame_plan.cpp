@@ -1,5 +1,6 @@
 #include "platform/frame_plan.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/frame_times.h"
@@ -70,6 +71,12 @@ FramePlan FramePlanner::planFrame(const Frame& frame, bool fresh) {
   // some of it is still on the screen.
   const int shift = frame.listPlace - last_->listPlace;
   if (std::abs(shift) <= frame.lastRow - frame.firstRow - 1) list.shift = shift;
+  // While the list moves, the cursor waits after the entry until the list
+  // has moved: a reader that speaks text ending at the cursor speaks the
+  // entry, and the list's rows, which leave with the cursor's way back,
+  // never end there.
+  if (frame.listPlace != last_->listPlace)
+    entry.cursor.column = std::min(kColumns, e.lastColumn() + 1);
   const PlannedPart clear{Kind::ClearField, 0, e.row, e.fieldColumn, e.lastColumn()};
   entry.gapMs = kClearedFieldGapMs;
   list.gapMs = kEntryGapMs;
@@ -77,6 +84,10 @@ FramePlan FramePlanner::planFrame(const Frame& frame, bool fresh) {
 }
 
 FramePlan FramePlanner::planLines(bool fresh) {
+  // Lines on a cleared screen leave a gap after the clear, so that a reader
+  // takes the clear and the text as two changes and the text as new.
+  if (fresh && !fields_.empty())
+    return {PlannedPart{Kind::Lines, kClearedFieldGapMs}, PlannedPart{Kind::Rest, kEntryGapMs}};
   if (fresh || fields_.empty() || !lastWriteOneRow_) return {PlannedPart{Kind::Rest}};
   FramePlan parts;
   for (const auto& [row, columns] : fields_)

@@ -155,11 +155,14 @@ constexpr ControlByte kControlBytes[] = {
 
 Token scanAscii(std::string_view b) {
   if (b[0] == '\r') {
-    // CR LF and CR NUL are one Enter (telnet-style line ends). A lone LF
-    // is Ctrl+J, a key of its own.
+    // CR LF and CR NUL are one Enter (telnet-style line ends).
     const bool pair = b.size() > 1 && (b[1] == '\n' || b[1] == '\0');
     return keyToken("\r", pair ? 2 : 1);
   }
+  // A lone LF is Enter too, as curses programs take it: a terminal in
+  // newline mode (brltty's, for one) sends Enter so. Ctrl+J sends the same
+  // byte and is Enter with it.
+  if (b[0] == '\n') return keyToken("\r", 1);
   for (const ControlByte& row : kControlBytes)
     if (row.byte == b[0]) return keyToken(std::string(row.key), 1);
   return keyToken(std::string(1, b[0]), 1, byteAt(b, 0) >= 0x20);

@@ -1,7 +1,7 @@
 // Turns the bytes a terminal sends into key strings: one character for a
-// key that yields one (Enter 13, also as CR LF; Esc 27, Tab 9, Backspace 8
-// whether the terminal sends 8 or 127, Ctrl+letter 1..26, Ctrl+J being a
-// lone LF; printable characters, a whole UTF-8 character as one key string
+// key that yields one (Enter 13, also as CR LF and as a lone LF, which
+// Ctrl+J sends too; Esc 27, Tab 9, Backspace 8 whether the terminal sends 8
+// or 127, Ctrl+letter 1..26 but J; printable characters, a whole UTF-8 character as one key string
 // of its bytes), NUL plus the scan code for the others (cursor keys, Home,
 // End, PgUp, PgDn, Ins, Del, keypad centre, F1..F12, Shift+Tab, Alt+letter,
 // and the PC's own codes for Ctrl, Alt and Shift with them).

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "platform/terminal/posix_clock.h"
 #include "screen/screen.h"
 
 namespace soundmenu {
@@ -30,6 +31,7 @@ TerminalChannel::~TerminalChannel() {
 }
 
 void TerminalChannel::send(const std::string& bytes) {
+  if (!bytes.empty()) lastSentMs_ = posix::monotonicMs();
   const char* data = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0 && !gone_) {

@@ -33,6 +33,8 @@ class TerminalChannel {
 
   /// Writes all of `bytes`.
   void send(const std::string& bytes);
+  /// When bytes last left (posix::monotonicMs()); 0 before any.
+  long lastSentMs() const { return lastSentMs_; }
   /// One read of waiting bytes into `buffer`; 0 when none wait.
   std::size_t readChunk(char* buffer, std::size_t size);
 
@@ -46,6 +48,7 @@ class TerminalChannel {
   int in_ = -1, out_ = -1;
   bool owned_ = false;  // opened by us (/dev/tty): closed at the end
   bool gone_ = false;
+  long lastSentMs_ = 0;
 };
 
 /// The terminal's settings as they were when it was made, put back when it

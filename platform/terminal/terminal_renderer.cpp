@@ -90,7 +90,11 @@ void TerminalRenderer::renderPart(const Screen& screen, const PlannedPart& part,
     case Kind::ClearField: emptyField(screen, part, out); return;
     case Kind::Entry: drawEntry(screen, part, out); return;
     case Kind::Lines: sendLines(screen, out); return;
-    case Kind::List: drawChanges(screen, out, &part); return;
+    case Kind::List:
+      // The cursor's way back leaves with the list's rows.
+      drawChanges(screen, out, &part);
+      placeCursor(screen, false, out);
+      return;
     case Kind::Rest: return;
   }
 }
@@ -107,7 +111,8 @@ void TerminalRenderer::emptyField(const Screen& screen, const PlannedPart& part,
 
 // The entry goes out whole from its first cell, in the model's colours,
 // even over cells that show the same: a reader hears the entry, never the
-// piece in which it differs from the one before. Console text held from
+// piece in which it differs from the one before. The cursor then stands
+// where the plan says. Console text held from
 // before it (a header) leaves first, in the order written; held text within
 // the field leaves as the entry.
 void TerminalRenderer::drawEntry(const Screen& screen, const PlannedPart& part,
@@ -124,6 +129,9 @@ void TerminalRenderer::drawEntry(const Screen& screen, const PlannedPart& part,
   for (int c = part.from; c <= to;) c = drawModelCell(want, part.row, c, out);
   held_.dropWithin(part.row, part.from, part.to);
   setAttribute(screen.cell(part.row, std::min(part.to + 1, kColumns)).attr, out);
+  // Addressed even where it stands already: a reader that speaks the
+  // stream takes the entry as one piece when the cursor is placed after it.
+  atKnown_ = false;
   moveTo(part.cursor, out);
   showCursorAsModel(screen, out);
 }

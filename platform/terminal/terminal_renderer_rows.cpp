@@ -19,15 +19,17 @@ constexpr int kListBottom = 24;  // the last; row 25 stays
 // moves on the terminal's rows 2 to 23.
 int TerminalRenderer::listBottom() const { return shortScreen() ? kListBottom - 1 : kListBottom; }
 
-// While the cursor stands where the model wants it, the changes go out
-// between a saved and a restored cursor: the cursor comes back without being
-// addressed, which a reader would take as a move to read that row again.
+// While the cursor stands on the row where the model wants it, the changes
+// go out between a saved and a restored cursor: the cursor comes back to
+// that row without being addressed, which a reader would take as a move to
+// read that row again.
 void TerminalRenderer::drawChanges(const Screen& screen, std::string& out,
                                    const PlannedPart* list) {
   const Position cursor = screen.hardwareCursor();
   const bool keepCursor = !caps_.saveCursor.empty() && atKnown_ &&
-                          at_ == cursor && screen.cursorVisible() &&
+                          at_.row == cursor.row && screen.cursorVisible() &&
                           cursorVisible_ == 1;
+  const Position saved = at_;
   if (!keepCursor) {
     drawChangedRows(screen, list, out);
     return;
@@ -41,7 +43,7 @@ void TerminalRenderer::drawChanges(const Screen& screen, std::string& out,
   // Restoring the cursor may restore the attribute as well; make both agree.
   if (attr >= 0) setAttribute(static_cast<std::uint8_t>(attr), out);
   out += caps_.restoreCursor;
-  at_ = cursor;
+  at_ = saved;
   atKnown_ = true;
 }
 

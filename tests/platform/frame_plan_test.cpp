@@ -62,18 +62,25 @@ TEST(FramePlanner, OrdersEachFrameEntryFirstWithGapsInsideThePause) {
       {"21 lines: one row of the list stays", menuFrame(22, "tuba", true), 21},
       {"a page: nothing of the list stays", menuFrame(44, "cello", true), 0},
   };
+  int place = 1;
   for (const auto& m : moves) {
     SCOPED_TRACE(m.what);
     const int last = 9 + static_cast<int>(m.frame.entry.text.size());
     const int first = m.frame.entry.announced ? 8 : 10;
+    // While the list moves, the cursor waits after the entry.
+    PlannedPart entry = part(Kind::Entry, kClearedFieldGapMs, 2, first, last);
+    if (m.frame.listPlace != place) entry.cursor.column = last + 1;
+    place = m.frame.listPlace;
     EXPECT_EQ(planOf(m.frame),
-              (FramePlan{part(Kind::ClearField, 0, 2, 8, last),
-                         part(Kind::Entry, kClearedFieldGapMs, 2, first, last),
+              (FramePlan{part(Kind::ClearField, 0, 2, 8, last), entry,
                          part(Kind::List, kEntryGapMs, 0, 3, 24, m.shift), part(Kind::Rest, 0)}));
   }
 }
 
-TEST(FramePlanner, ConsoleLinesOfferedAgainAreEmptiedFirstUnlessTheScreenWasCleared) {
+// Lines on a cleared screen (the help, the set-up) leave a gap after the
+// clear; lines offered again over themselves have their fields emptied
+// first.
+TEST(FramePlanner, ConsoleLinesLeaveAfterAGapFromWhatTheyReplace) {
   Screen screen;
   FramePlanner planner;
   screen.setObserver(nullptr);
@@ -86,7 +93,9 @@ TEST(FramePlanner, ConsoleLinesOfferedAgainAreEmptiedFirstUnlessTheScreenWasClea
   screen.clear();
   writeLine(screen, 8, " Please press");
   writeLine(screen, 10, " 1 = play");
-  EXPECT_EQ(planner.plan(screen), (FramePlan{part(Kind::Rest, 0)})) << "after a clear";
+  EXPECT_EQ(planner.plan(screen),
+            (FramePlan{part(Kind::Lines, kClearedFieldGapMs), part(Kind::Rest, kEntryGapMs)}))
+      << "after a clear: a gap after it";
   writeLine(screen, 8, " Please press");
   writeLine(screen, 10, " 1 = play");
   EXPECT_EQ(planner.plan(screen),
@@ -154,6 +163,11 @@ TEST(FramePlanOfARun, EveryMoveLeavesTheEntryWholeFirst) {
     EXPECT_EQ(parts[1].part.kind, Kind::Entry);
     EXPECT_EQ(parts[1].text, std::string(steps[i].announced ? "  " : "") + steps[i].entry);
     EXPECT_EQ(p.frames[i + 1].entry.text, steps[i].entry) << "the frame names the entry";
+    // The cursor waits after the entry while the list moves, then comes
+    // back to the name.
+    const int after = 10 + static_cast<int>(std::string_view(steps[i].entry).size());
+    EXPECT_EQ(parts[1].part.cursor, (Position{2, steps[i].shift != 0 ? after : 10}));
+    EXPECT_EQ(p.screen().hardwareCursor(), (Position{2, 10}));
     EXPECT_EQ(parts[2].part.kind, Kind::List);
     EXPECT_EQ(parts[2].part.shift, steps[i].shift);
     EXPECT_EQ(parts[3].part.kind, Kind::Rest);

@@ -60,8 +60,9 @@ TEST(KeyDecoder, SingleBytesGiveTheirDosKeys) {
       {"H", {"H"}},
       {" ", {" "}},
       {"\r", {kEnter}},             // Enter as CR
-      {"\n", {"\n"}},              // Ctrl+J, not Enter
-      {"\n\r", {"\n", kEnter}},     // LF CR is no line end pair
+      {"\n", {kEnter}},            // a lone LF (newline mode; Ctrl+J) is Enter
+      {"\n\n", {kEnter, kEnter}},   // two of them, two Enters
+      {"\n\r", {kEnter, kEnter}},   // LF CR is no line end pair: two Enters
       {"\r\n", {kEnter}},           // one Enter as CR LF
       {std::string("\r\0", 2), {kEnter}},  // one Enter as CR NUL
       {"\r\r", {kEnter, kEnter}},   // two Enters
