@@ -71,11 +71,13 @@ FramePlan FramePlanner::planFrame(const Frame& frame, bool fresh) {
   // some of it is still on the screen.
   const int shift = frame.listPlace - last_->listPlace;
   if (std::abs(shift) <= frame.lastRow - frame.firstRow - 1) list.shift = shift;
-  // While the list moves, the cursor waits after the entry until the list
-  // has moved: a reader that speaks text ending at the cursor speaks the
-  // entry, and the list's rows, which leave with the cursor's way back,
-  // never end there.
-  if (frame.listPlace != last_->listPlace)
+  // While the list moves, an announced entry has the cursor wait after it
+  // until the list has moved: a reader that speaks text ending at the
+  // cursor speaks the entry, and the list's rows, which leave with the
+  // cursor's way back, never end there. A quiet move keeps the cursor on
+  // the name, where such a reader, which reads the cursor's line after an
+  // arrow key, would read the entry a second time when it came back.
+  if (e.announced && frame.listPlace != last_->listPlace)
     entry.cursor.column = std::min(kColumns, e.lastColumn() + 1);
   const PlannedPart clear{Kind::ClearField, 0, e.row, e.fieldColumn, e.lastColumn()};
   entry.gapMs = kClearedFieldGapMs;

@@ -67,9 +67,9 @@ TEST(FramePlanner, OrdersEachFrameEntryFirstWithGapsInsideThePause) {
     SCOPED_TRACE(m.what);
     const int last = 9 + static_cast<int>(m.frame.entry.text.size());
     const int first = m.frame.entry.announced ? 8 : 10;
-    // While the list moves, the cursor waits after the entry.
+    // While the list moves, the cursor waits after an announced entry.
     PlannedPart entry = part(Kind::Entry, kClearedFieldGapMs, 2, first, last);
-    if (m.frame.listPlace != place) entry.cursor.column = last + 1;
+    if (m.frame.entry.announced && m.frame.listPlace != place) entry.cursor.column = last + 1;
     place = m.frame.listPlace;
     EXPECT_EQ(planOf(m.frame),
               (FramePlan{part(Kind::ClearField, 0, 2, 8, last), entry,
@@ -163,10 +163,11 @@ TEST(FramePlanOfARun, EveryMoveLeavesTheEntryWholeFirst) {
     EXPECT_EQ(parts[1].part.kind, Kind::Entry);
     EXPECT_EQ(parts[1].text, std::string(steps[i].announced ? "  " : "") + steps[i].entry);
     EXPECT_EQ(p.frames[i + 1].entry.text, steps[i].entry) << "the frame names the entry";
-    // The cursor waits after the entry while the list moves, then comes
-    // back to the name.
+    // The cursor waits after an announced entry while the list moves, then
+    // comes back to the name.
     const int after = 10 + static_cast<int>(std::string_view(steps[i].entry).size());
-    EXPECT_EQ(parts[1].part.cursor, (Position{2, steps[i].shift != 0 ? after : 10}));
+    const bool waits = steps[i].announced && steps[i].shift != 0;
+    EXPECT_EQ(parts[1].part.cursor, (Position{2, waits ? after : 10}));
     EXPECT_EQ(p.screen().hardwareCursor(), (Position{2, 10}));
     EXPECT_EQ(parts[2].part.kind, Kind::List);
     EXPECT_EQ(parts[2].part.shift, steps[i].shift);
