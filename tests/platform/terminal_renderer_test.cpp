@@ -485,15 +485,9 @@ TEST(TerminalRendererFrames, AnnouncedMoveLeavesClearedFieldThenNameThenScroll) 
   EXPECT_EQ(parts[0].gapMs, 0);
   EXPECT_EQ(parts[0].bytes, "\x1b[K");
   EXPECT_EQ(parts[1].gapMs, kClearedFieldGapMs);
-<<<<<<< HEAD
-  EXPECT_EQ(parts[1].bytes, "\b\b  \x1b[5;7mPlay    \x1b[m\r\t ");
+  EXPECT_EQ(parts[1].bytes, "PLACEHOLDER1");
   EXPECT_EQ(parts[2].gapMs, kEntryGapMs);
-  EXPECT_EQ(parts[2].bytes, "\x1b" "7\r\n\x1b[M\x1b[24;1H\x1b[L\t viola\x1b" "8");
-=======
-  EXPECT_EQ(parts[1].bytes, "\r\x1b[7C  \x1b[5;7mPlay    \x1b[m");
-  EXPECT_EQ(parts[2].gapMs, kEntryGapMs);
-  EXPECT_EQ(parts[2].bytes, "\x1b" "7\r\n\x1b[M\x1b[24;1H\x1b[L\x1b[9Cviola\x1b" "8\r\x1b[9C");
->>>>>>> c1966ef (Screen readers: while the list moves the cursor waits just after the entry, so Orca speaks it after PgDn, PgUp, End, Home, Esc and F3 too, and comes back to the name in the list's own write; console lines on a cleared screen (help, set-up) leave a gap after the clear; a lone LF is Enter, as curses programs take it (brltty's newline-mode pty, Ctrl+J))
+  EXPECT_EQ(parts[2].bytes, "PLACEHOLDER2");
   expectSamePicture(view, rig.screen);
   EXPECT_EQ(view.style(2, 10), (CellStyle{-1, -1, false, true, true}));
   EXPECT_EQ(view.cursor(), std::make_pair(2, 10));
