@@ -183,7 +183,6 @@ TEST_P(ScreenReader, QuietMovesNeverSpeakAnotherEntryFirst) {
 }
 
 TEST_P(ScreenReader, SearchSpeaksItsTextsWholeOnceInOrder) {
-  if (GetParam() == Reader::Orca) GTEST_SKIP() << "Orca says the key alone after F3";
   e2e::Sandbox box;
   addSounds(box);
   box.write("tarnevol.cfg", "play\r\n");
@@ -215,8 +214,6 @@ TEST_P(ScreenReader, SearchSpeaksItsTextsWholeOnceInOrder) {
 }
 
 TEST_P(ScreenReader, TheHelpScreenIsSpokenWholeOnceInOrder) {
-  if (GetParam() == Reader::Orca)
-    GTEST_SKIP() << "Orca does not hear a cleared screen and the help that arrive together";
   e2e::Sandbox box;
   addSounds(box);
   box.write("tarnevol.cfg", "play\r\n");
