@@ -4,12 +4,23 @@
 #include <cstdlib>
 
 #include "platform/frame_times.h"
+#include "platform/key_codes.h"
 
 namespace soundmenu {
 
 using Kind = PlannedPart::Kind;
 
 void FramePlanner::frameBegins(const Frame& frame) { pending_ = frame; }
+
+void FramePlanner::keyRead(std::string_view key) {
+  const int scan = key.size() == 2 && key[0] == '\0' ? keyCode(key) : 0;
+  if (scan == code(ScanCode::Up) || scan == code(ScanCode::Down))
+    lastKey_ = KeyKind::Line;
+  else if (scan == code(ScanCode::PageUp) || scan == code(ScanCode::PageDown))
+    lastKey_ = KeyKind::Page;
+  else
+    lastKey_ = KeyKind::Other;
+}
 
 void FramePlanner::consoleWritten(const ConsoleWrite& write) {
   if (write.scrolls > 0) {
@@ -71,17 +82,34 @@ FramePlan FramePlanner::planFrame(const Frame& frame, bool fresh) {
   // some of it is still on the screen.
   const int shift = frame.listPlace - last_->listPlace;
   if (std::abs(shift) <= frame.lastRow - frame.firstRow - 1) list.shift = shift;
-  // While the list moves, an announced entry has the cursor wait after it
-  // until the list has moved: a reader that speaks text ending at the
-  // cursor speaks the entry, and the list's rows, which leave with the
-  // cursor's way back, never end there. A quiet move keeps the cursor on
-  // the name, where such a reader, which reads the cursor's line after an
-  // arrow key, would read the entry a second time when it came back.
-  if (e.announced && frame.listPlace != last_->listPlace)
-    entry.cursor.column = std::min(kColumns, e.lastColumn() + 1);
+  list.gapMs = kEntryGapMs;
+  switch (lastKey_) {
+    case KeyKind::Line:
+      // After a line key a reader may read the cursor's line at the first
+      // change it sees: the entry leaves first, whole, over the one before
+      // (its longer tail blanked in the same write), nothing emptied
+      // before it. A reader that reads the line when the caret's offset
+      // moves reads it once, from this write.
+      entry.to = std::max(entry.to, last_->entry.lastColumn());
+      entry.movesCaretOffset = true;
+      return {entry, list, rest};
+    case KeyKind::Page:
+      // A reader that reads the caret's line after a page key reads the
+      // entry once, when its write moves the caret's offset; text that
+      // ended at the cursor would be spoken as well.
+      entry.movesCaretOffset = true;
+      break;
+    case KeyKind::Other:
+      // While the list moves, the cursor waits after the entry until the
+      // list has moved: a reader that speaks text ending at the cursor
+      // speaks the entry, and the list's rows, which leave with the
+      // cursor's way back, never end there.
+      if (frame.listPlace != last_->listPlace)
+        entry.cursor.column = std::min(kColumns, e.lastColumn() + 1);
+      break;
+  }
   const PlannedPart clear{Kind::ClearField, 0, e.row, e.fieldColumn, e.lastColumn()};
   entry.gapMs = kClearedFieldGapMs;
-  list.gapMs = kEntryGapMs;
   return {clear, entry, list, rest};
 }
 

@@ -8,7 +8,11 @@
 //                  console text goes), whatever the entry before shared
 //                  with it; after a gap the list's shift and its new rows;
 //                  the rest. A frame that keeps the entry says it again the
-//                  same way.
+//                  same way. What readers make of it depends on the key
+//                  that led to it (keyRead), so the plan follows the key:
+//                  after Up or Down nothing is emptied and the entry
+//                  leaves first; after those and PgUp or PgDn the caret's
+//                  offset moves once the entry is whole (see planFrame).
 //   console lines: each line's field emptied; after a gap the lines; after
 //                  a gap the rest (a prompt offered again is new again).
 //   otherwise:     the rest.
@@ -21,6 +25,7 @@
 
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,6 +47,10 @@ struct PlannedPart {
   int row = 0, from = 0, to = 0;
   int shift = 0;
   Position cursor{};  // Entry: where the cursor stands after it
+  // Entry: with it, the text before the cursor grows or shrinks by a blank
+  // that nobody sees, so that a reader that follows the cursor by its
+  // offset in the screen's text takes it as a move and reads the line.
+  bool movesCaretOffset = false;
   bool operator==(const PlannedPart&) const = default;
 };
 
@@ -53,6 +62,9 @@ class FramePlanner {
   void frameBegins(const Frame& frame);
   /// A console write the model has made (ConsoleWrite::cells, scrolls).
   void consoleWritten(const ConsoleWrite& write);
+  /// The backend has handed the program a key. Readers judge what follows
+  /// by the key they saw typed, so the next frames are planned for it.
+  void keyRead(std::string_view key);
   /// A frame or console text waits to be planned.
   bool hasWork() const { return pending_.has_value() || !fields_.empty(); }
   /// What leaves now, for the model as `screen` shows it.
@@ -65,6 +77,11 @@ class FramePlanner {
   FramePlan planFrame(const Frame& frame, bool fresh);
   FramePlan planLines(bool fresh);
 
+  // The keys readers treat apart: after a line key they read the cursor's
+  // line (fenrir at the first change it sees, Orca when the caret's offset
+  // moves), after a page key Orca does the same.
+  enum class KeyKind { Line, Page, Other };
+  KeyKind lastKey_ = KeyKind::Other;
   std::optional<Frame> pending_;
   std::optional<Frame> last_;
   // Console text since the last plan: row -> first and last column.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/frame.h"
 #include "platform/frame_pacer.h"
@@ -23,6 +24,8 @@ class PacedFrames {
 
   void frameBegins(const Frame& frame) { planner_.frameBegins(frame); }
   void consoleWritten(const ConsoleWrite& write) { planner_.consoleWritten(write); }
+  /// A key the program was handed: the frames after it are planned for it.
+  void keyRead(std::string_view key) { planner_.keyRead(key); }
   /// The renderer has shown all that `screen` holds.
   void shownAll(const Screen& screen) { planner_.shownAll(screen); }
 

@@ -163,7 +163,9 @@ std::string TerminalPlatform::readKey() {
   sendPacedFrame();
   present();
   readTerminal();
-  return keys_.take();
+  std::string key = keys_.take();
+  if (!key.empty()) frames_.keyRead(key);
+  return key;
 }
 
 long TerminalPlatform::inputTimeoutMs() const {

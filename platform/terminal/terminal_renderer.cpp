@@ -42,6 +42,7 @@ void TerminalRenderer::forgetRowEnds(const Screen& screen) {
   // blank, and the texts would go out again.
   scrollAllowed_ = false;
   changesSeen_ = ~0ul;
+  caretBlankAt_ = 0;
 }
 
 bool TerminalRenderer::tooSmall() const {
@@ -129,6 +130,7 @@ void TerminalRenderer::drawEntry(const Screen& screen, const PlannedPart& part,
   for (int c = part.from; c <= to;) c = drawModelCell(want, part.row, c, out);
   held_.dropWithin(part.row, part.from, part.to);
   setAttribute(screen.cell(part.row, std::min(part.to + 1, kColumns)).attr, out);
+  if (part.movesCaretOffset) moveCaretOffset(screen, out);
   // Addressed even where it stands already: a reader that speaks the
   // stream takes the entry as one piece when the cursor is placed after it.
   atKnown_ = false;
@@ -178,6 +180,7 @@ void TerminalRenderer::followClear(const Screen& screen, std::string& out) {
   for (ShownRow& row : shown_) row.fill(Cell{U' ', fill});
   at_ = Position{1, 1};
   atKnown_ = true;
+  caretBlankAt_ = 0;
 }
 
 void TerminalRenderer::sendHeld(const Screen& screen, std::size_t from,
@@ -270,10 +273,45 @@ bool TerminalRenderer::clearField(const Screen& screen, int row, int from,
   if (end == kColumns && attributes_.canErase(attr) && !caps_.eraseToEndOfLine.empty() &&
       caps_.eraseToEndOfLine.size() < static_cast<std::size_t>(last - first + 1)) {
     eraseToEnd(row, first, attr, out);
+    // The field's blanks before it are written, not left erased: a
+    // terminal that gives readers a row's text without its erased end
+    // would give this row none, and a reader that counts the characters
+    // before the cursor would take that as a move.
+    for (int c = from; c < first; ++c)
+      if (screen.cell(row, c).ch == U' ') drawCell(Position{row, c}, screen.cell(row, c), out);
   } else {
     for (int c = first; c <= last; ++c) drawCell(Position{row, c}, Cell{U' ', attr}, out);
   }
   return true;
+}
+
+// A blank that comes and goes, unseen, after the text of the top row: the
+// text before the cursor grows or shrinks by one character, which a reader
+// that follows the cursor by its offset in the screen's text (Orca, through
+// VTE's text) takes as a move of the cursor, and reads its line. Between a
+// saved and a restored cursor, so that no reader takes the visit as one.
+void TerminalRenderer::moveCaretOffset(const Screen& screen, std::string& out) {
+  int column = kColumns;
+  while (column >= 1 && screen.cell(1, column).ch == U' ') --column;
+  ++column;
+  if (column > kColumns || caps_.saveCursor.empty() || caps_.eraseToEndOfLine.empty()) return;
+  const std::uint8_t attr = screen.cell(1, column).attr;
+  if (!attributes_.canErase(attr)) return;
+  const Position back = at_;
+  const bool known = atKnown_;
+  const int was = attribute_;
+  out += caps_.saveCursor;
+  if (caretBlankAt_ == column) {
+    eraseToEnd(1, column, attr, out);
+  } else {
+    drawCell(Position{1, column}, Cell{U' ', attr}, out);
+    caretBlankAt_ = column;
+  }
+  // Restoring the cursor may restore the attribute as well; make both agree.
+  if (was >= 0) setAttribute(static_cast<std::uint8_t>(was), out);
+  out += caps_.restoreCursor;
+  at_ = back;
+  atKnown_ = known;
 }
 
 void TerminalRenderer::showNotice(std::string& out) {

@@ -88,6 +88,7 @@ class TerminalRenderer {
   void eraseToEnd(int row, int column, std::uint8_t attr, std::string& out);
   void placeCursor(const Screen& screen, bool always, std::string& out);
   void showCursorAsModel(const Screen& screen, std::string& out);
+  void moveCaretOffset(const Screen& screen, std::string& out);
   std::string glyph(const Cell& cell, int cells) const;
 
   // --- held console text, the notice (terminal_renderer.cpp) ---------------
@@ -134,6 +135,9 @@ class TerminalRenderer {
   ShownRows shown_{};
   bool valid_ = false;     // false: the terminal's content is unknown
   bool noticeShown_ = false;
+  // The column of the top row where a written blank stands after its text
+  // (moveCaretOffset); 0 when none.
+  int caretBlankAt_ = 0;
   int attribute_ = -1;     // the terminal's attribute; -1 unknown
   Position at_{};          // the terminal's cursor, when atKnown_
   bool atKnown_ = false;

@@ -21,6 +21,7 @@ constexpr Cell kUnknownCell{static_cast<char32_t>(0x110000), 0};
 void TerminalRenderer::repaintFromBlank(std::string& out) {
   out += caps_.resetAttributes + caps_.defaultColours + caps_.clearScreen;
   for (ShownRow& row : shown_) row.fill(Cell{U' ', kPlainAttribute});
+  caretBlankAt_ = 0;
   attribute_ = kPlainAttribute;
   at_ = Position{1, 1};
   atKnown_ = true;
@@ -80,6 +81,7 @@ void TerminalRenderer::eraseToEnd(int row, int column, std::uint8_t attr,
   moveTo(Position{row, column}, out);
   setAttribute(attr, out);
   out += caps_.eraseToEndOfLine;
+  if (row == 1 && column <= caretBlankAt_) caretBlankAt_ = 0;
   auto& shown = shown_[row - 1];
   // Erasing the second half of a wide character loses the first.
   if (column > 1 && shown[column - 1].isContinuation()) shown[column - 2] = kUnknownCell;

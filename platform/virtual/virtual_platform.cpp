@@ -143,6 +143,7 @@ std::string VirtualPlatform::readKey() {
   std::string key = std::move(keys_.front().key);
   keys_.pop_front();
   speech_.keyPressed();
+  planner_.keyRead(key);
   return key;
 }
 

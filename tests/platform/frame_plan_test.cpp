@@ -19,7 +19,8 @@ namespace soundmenu {
 void PrintTo(const PlannedPart& p, std::ostream* os) {
   static const char* kinds[] = {"ClearField", "Entry", "Lines", "List", "Rest"};
   *os << kinds[static_cast<int>(p.kind)] << " +" << p.gapMs << "ms row " << p.row << " "
-      << p.from << ".." << p.to << " shift " << p.shift;
+      << p.from << ".." << p.to << " shift " << p.shift << " cursor " << p.cursor.row << ","
+      << p.cursor.column << (p.movesCaretOffset ? " moves the caret's offset" : "");
 }
 
 namespace {
@@ -67,13 +68,61 @@ TEST(FramePlanner, OrdersEachFrameEntryFirstWithGapsInsideThePause) {
     SCOPED_TRACE(m.what);
     const int last = 9 + static_cast<int>(m.frame.entry.text.size());
     const int first = m.frame.entry.announced ? 8 : 10;
-    // While the list moves, the cursor waits after an announced entry.
+    // While the list moves, the cursor waits after the entry.
     PlannedPart entry = part(Kind::Entry, kClearedFieldGapMs, 2, first, last);
-    if (m.frame.entry.announced && m.frame.listPlace != place) entry.cursor.column = last + 1;
+    if (m.frame.listPlace != place) entry.cursor.column = last + 1;
     place = m.frame.listPlace;
     EXPECT_EQ(planOf(m.frame),
               (FramePlan{part(Kind::ClearField, 0, 2, 8, last), entry,
                          part(Kind::List, kEntryGapMs, 0, 3, 24, m.shift), part(Kind::Rest, 0)}));
+  }
+}
+
+// Readers judge a frame by the key that led to it. After Up or Down (a line
+// key) the entry leaves first, whole over the one before, nothing emptied;
+// after those and PgUp or PgDn the cursor comes back to the name in the
+// entry's own write, which moves the caret's offset; after any other key
+// the cursor waits after the entry while the list moves.
+TEST(FramePlanner, TheKeyReadLastDecidesHowTheEntryLeaves) {
+  const Frame before = menuFrame(1, "Replay  ", true);
+  const Frame quiet = menuFrame(2, "oboe", false);
+  const Frame announced = menuFrame(2, "oboe", true);
+  PlannedPart lineEntry = part(Kind::Entry, 0, 2, 10, 17);  // over Replay's cells
+  lineEntry.movesCaretOffset = true;
+  PlannedPart pageEntry = part(Kind::Entry, kClearedFieldGapMs, 2, 8, 13);
+  pageEntry.movesCaretOffset = true;
+  PlannedPart otherEntry = part(Kind::Entry, kClearedFieldGapMs, 2, 8, 13);
+  otherEntry.cursor.column = 14;
+  PlannedPart quietOtherEntry = part(Kind::Entry, kClearedFieldGapMs, 2, 10, 13);
+  quietOtherEntry.cursor.column = 14;
+  const PlannedPart clear = part(Kind::ClearField, 0, 2, 8, 13);
+  const PlannedPart list = part(Kind::List, kEntryGapMs, 0, 3, 24, 1);
+  const PlannedPart rest = part(Kind::Rest, 0);
+  const struct {
+    const char* what;
+    std::string key;
+    Frame frame;
+    FramePlan plan;
+  } cases[] = {
+      {"Down", extendedKey(ScanCode::Down), quiet, {lineEntry, list, rest}},
+      {"Up", extendedKey(ScanCode::Up), quiet, {lineEntry, list, rest}},
+      {"PgDn", extendedKey(ScanCode::PageDown), announced, {clear, pageEntry, list, rest}},
+      {"PgUp", extendedKey(ScanCode::PageUp), announced, {clear, pageEntry, list, rest}},
+      {"End", extendedKey(ScanCode::End), announced, {clear, otherEntry, list, rest}},
+      {"Right, quiet", extendedKey(ScanCode::Right), quiet, {clear, quietOtherEntry, list, rest}},
+      {"P, a letter that moves as Down", "P", quiet, {clear, quietOtherEntry, list, rest}},
+      {"Ctrl+Down, a key of its own", extendedKey(ScanCode::CtrlDown), announced,
+       {clear, otherEntry, list, rest}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen screen;
+    FramePlanner planner;
+    planner.frameBegins(before);
+    planner.plan(screen);
+    planner.keyRead(c.key);
+    planner.frameBegins(c.frame);
+    EXPECT_EQ(planner.plan(screen), c.plan);
   }
 }
 
@@ -131,10 +180,11 @@ std::vector<std::vector<VirtualPlatform::SentPart>> partsPerKey(
   return perKey;
 }
 
-// Every move, quiet or announced, and one that keeps the entry: its field
-// emptied, the entry whole (what the neighbour shares included; an
-// announced one from its field's first cell), then the list with its
-// shift, the gaps kept and all inside the pacing pause.
+// Every move, quiet or announced, and one that keeps the entry: the entry
+// whole (what the neighbour shares included; an announced one from its
+// field's first cell), after its emptied field unless Up or Down led there,
+// then the list with its shift, the gaps kept and all inside the pacing
+// pause.
 TEST(FramePlanOfARun, EveryMoveLeavesTheEntryWholeFirst) {
   VirtualPlatform p;
   const struct {
@@ -157,24 +207,35 @@ TEST(FramePlanOfARun, EveryMoveLeavesTheEntryWholeFirst) {
   const auto perKey = partsPerKey(p, keys);
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     SCOPED_TRACE(steps[i].entry);
-    const auto& parts = perKey[i];
-    ASSERT_EQ(parts.size(), 4u);
-    EXPECT_EQ(parts[0].part.kind, Kind::ClearField);
-    EXPECT_EQ(parts[1].part.kind, Kind::Entry);
-    EXPECT_EQ(parts[1].text, std::string(steps[i].announced ? "  " : "") + steps[i].entry);
+    // After Up and Down nothing is emptied first.
+    const bool lineKey = steps[i].key == key(ScanCode::Down) || steps[i].key == key(ScanCode::Up);
+    auto parts = perKey[i];
+    if (!lineKey) {
+      ASSERT_EQ(parts.size(), 4u);
+      EXPECT_EQ(parts[0].part.kind, Kind::ClearField);
+      EXPECT_GE(parts[1].at - parts[0].at, kClearedFieldGapMs / 1000.0 - 1e-9);
+      parts.erase(parts.begin());
+    }
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].part.kind, Kind::Entry);
+    // Whole, and over a longer name before it, the blanks after it.
+    std::string text = parts[0].text;
+    while (!text.empty() && text.back() == ' ' && text.size() > std::string_view(steps[i].entry).size())
+      text.pop_back();
+    EXPECT_EQ(text, std::string(steps[i].announced ? "  " : "") + steps[i].entry);
     EXPECT_EQ(p.frames[i + 1].entry.text, steps[i].entry) << "the frame names the entry";
-    // The cursor waits after an announced entry while the list moves, then
-    // comes back to the name.
+    // The cursor waits after the entry while the list moves, unless a line
+    // key led here, then comes back to the name.
     const int after = 10 + static_cast<int>(std::string_view(steps[i].entry).size());
-    const bool waits = steps[i].announced && steps[i].shift != 0;
-    EXPECT_EQ(parts[1].part.cursor, (Position{2, waits ? after : 10}));
+    const bool waits = !lineKey && steps[i].shift != 0;
+    EXPECT_EQ(parts[0].part.cursor, (Position{2, waits ? after : 10}));
+    EXPECT_EQ(parts[0].part.movesCaretOffset, lineKey);
     EXPECT_EQ(p.screen().hardwareCursor(), (Position{2, 10}));
-    EXPECT_EQ(parts[2].part.kind, Kind::List);
-    EXPECT_EQ(parts[2].part.shift, steps[i].shift);
-    EXPECT_EQ(parts[3].part.kind, Kind::Rest);
-    EXPECT_GE(parts[1].at - parts[0].at, kClearedFieldGapMs / 1000.0 - 1e-9);
-    EXPECT_GE(parts[2].at - parts[1].at, kEntryGapMs / 1000.0 - 1e-9);
-    EXPECT_LT(parts[3].at - parts[0].at, kPacingPauseMs / 1000.0);
+    EXPECT_EQ(parts[1].part.kind, Kind::List);
+    EXPECT_EQ(parts[1].part.shift, steps[i].shift);
+    EXPECT_EQ(parts[2].part.kind, Kind::Rest);
+    EXPECT_GE(parts[1].at - parts[0].at, kEntryGapMs / 1000.0 - 1e-9);
+    EXPECT_LT(parts[2].at - perKey[i].front().at, kPacingPauseMs / 1000.0);
   }
 }
 

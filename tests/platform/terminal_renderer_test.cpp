@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/frame_times.h"
+#include "platform/key_codes.h"
 #include "screen/colours.h"
 #include "screen/header.h"
 #include "tests/harness/terminal_screen.h"
@@ -467,7 +468,10 @@ std::size_t count(const std::string& in, std::string_view what) {
   return n;
 }
 
-// The order the screen readers follow: the field cleared; after a short gap
+// The order the screen readers follow: the field cleared (its blanks before
+// the name written, not erased, so that the row keeps its text up to the
+// cursor for a terminal that gives readers rows without their erased ends);
+// after a short gap
 // "  name" in the highlight, once, the cursor after it (where a reader that
 // speaks text ending at the cursor looks); after another gap the list's
 // scroll and the new bottom row between a saved and a restored cursor, so
@@ -483,7 +487,7 @@ TEST(TerminalRendererFrames, AnnouncedMoveLeavesClearedFieldThenNameThenScroll) 
   view.feed(joined(parts));
   ASSERT_EQ(parts.size(), 3u) << joined(parts);
   EXPECT_EQ(parts[0].gapMs, 0);
-  EXPECT_EQ(parts[0].bytes, "\x1b[K");
+  EXPECT_EQ(parts[0].bytes, "\x1b[K\r\x1b[7C  ");
   EXPECT_EQ(parts[1].gapMs, kClearedFieldGapMs);
   EXPECT_EQ(parts[1].bytes, "PLACEHOLDER1");
   EXPECT_EQ(parts[2].gapMs, kEntryGapMs);
@@ -491,6 +495,38 @@ TEST(TerminalRendererFrames, AnnouncedMoveLeavesClearedFieldThenNameThenScroll) 
   expectSamePicture(view, rig.screen);
   EXPECT_EQ(view.style(2, 10), (CellStyle{-1, -1, false, true, true}));
   EXPECT_EQ(view.cursor(), std::make_pair(2, 10));
+}
+
+// After Up or Down the entry leaves first, whole over the one before, with
+// the cursor back on the name; in the same write a blank after the header
+// comes or goes between a saved and a restored cursor. The picture stays,
+// but the text before the cursor, as a terminal gives it to readers without
+// a row's erased end, changes length: a reader that follows the cursor by
+// that offset takes it as a move and reads the entry's line, once.
+TEST(TerminalRendererFrames, AfterALineKeyTheEntryLeavesFirstAndMovesTheCaretsOffset) {
+  Rig rig;
+  TerminalScreen view;
+  writeAt(rig.screen, 1, 10, "File List");
+  drawMenu(rig, 0, true);
+  view.feed(joined(rig.paced()));
+  const std::string blankComes = "\x1b" "7\x1b[1;19H \x1b" "8";
+  const std::string blankGoes = "\x1b" "7\x1b[1;19H\x1b[K\x1b" "8";
+  const char* names[] = {"Play", "Replay", "alpha"};
+  for (int step = 1; step <= 3; ++step) {
+    SCOPED_TRACE(names[step - 1]);
+    rig.planner.keyRead(extendedKey(ScanCode::Down));
+    drawMenu(rig, step, false);
+    const std::vector<FramePart> parts = rig.paced();
+    view.feed(joined(parts));
+    ASSERT_EQ(parts.size(), 2u) << joined(parts);
+    const std::string& entry = parts[0].bytes;
+    EXPECT_EQ(entry.find(std::string(names[step - 1])), 0u) << entry;
+    EXPECT_EQ(count(entry, step % 2 == 1 ? blankComes : blankGoes), 1u) << entry;
+    EXPECT_TRUE(entry.ends_with("\x1b[2;10H")) << entry;
+    EXPECT_EQ(parts[1].gapMs, kEntryGapMs);
+    expectSamePicture(view, rig.screen);
+    EXPECT_EQ(view.cursor(), std::make_pair(2, 10));
+  }
 }
 
 // Keypad 5, or a letter that keeps the entry: nothing moves, but the field
