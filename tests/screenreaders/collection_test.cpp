@@ -84,11 +84,8 @@ class Collection : public ::testing::TestWithParam<Reader> {
 };
 
 TEST_P(Collection, LineMovesThroughNamesThatShareTheirBeginnings) {
-  if (GetParam() == Reader::Fenrir && skipsKnownFaults())
-    GTEST_SKIP() << "fenrir reads the cursor's line right after an arrow key, while the "
-                    "field is empty: it says \"blank\" before the name";
   if (GetParam() == Reader::Orca && skipsKnownFaults())
-    GTEST_SKIP() << "Orca says nothing after Up and Down";
+    GTEST_SKIP() << "Orca speaks the text a Backspace takes away (the entry left) first";
   ScreenReaderSession session(GetParam(), box_);
   walk(session, {
                     {"Down", keys::kDown, "Play", kQuiet},
@@ -118,8 +115,6 @@ TEST_P(Collection, LineMovesThroughNamesThatShareTheirBeginnings) {
 }
 
 TEST_P(Collection, JumpsAndTypedNames) {
-  if (GetParam() == Reader::Orca && skipsKnownFaults())
-    GTEST_SKIP() << "Orca says the key alone after PgDn, PgUp, End, Home, Esc and F3";
   ScreenReaderSession session(GetParam(), box_);
   walk(session, {
                     {"End", keys::kEnd, "zephyr", kAnnounced},
@@ -143,8 +138,6 @@ TEST_P(Collection, JumpsAndTypedNames) {
 }
 
 TEST_P(Collection, SearchAndRepeatSearch) {
-  if (GetParam() == Reader::Orca && skipsKnownFaults())
-    GTEST_SKIP() << "Orca says the key alone after PgDn, PgUp, End, Home, Esc and F3";
   ScreenReaderSession session(GetParam(), box_);
   // Down first: the prompt is then written over an entry in the normal
   // colour, which yasr speaks in one piece.

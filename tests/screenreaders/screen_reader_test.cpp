@@ -108,7 +108,7 @@ class ScreenReader : public ::testing::TestWithParam<Reader> {
 
 TEST_P(ScreenReader, AnnouncedMovesSpeakTheEntryFirstAndOnce) {
   if (GetParam() == Reader::Orca && skipsKnownFaults())
-    GTEST_SKIP() << "Orca says the key alone after PgDn, PgUp, End, Home, Esc and F3";
+    GTEST_SKIP() << "Orca speaks the text a Backspace takes away (the entry left) first";
   e2e::Sandbox box;
   addSounds(box);
   box.write("tarnevol.cfg", "play\r\n");
