@@ -136,22 +136,20 @@ void WindowsConsole::drawChanges(const Screen& screen, int firstRow, int lastRow
     for (int column = 1; column <= kColumns; ++column)
       wanted[column - 1] = consoleCell(screen, row, column);
     CHAR_INFO* shown = shownRow(row);
-    for (int start = 0; start < kColumns;) {
-      if (sameCell(wanted[start], shown[start])) {
-        ++start;
-        continue;
-      }
-      int end = start + 1;
-      while (end < kColumns && !sameCell(wanted[end], shown[end])) ++end;
-      // A run never ends between the halves of a wide character.
-      if (end < kColumns && (wanted[end].Attributes & COMMON_LVB_TRAILING_BYTE)) ++end;
-      SMALL_RECT area{static_cast<SHORT>(start), static_cast<SHORT>(row - 1),
-                      static_cast<SHORT>(end - 1), static_cast<SHORT>(row - 1)};
-      WriteConsoleOutputW(buffer_, wanted + start, coord(end - start, 1), coord(0, 0), &area);
-      ++writes_;
-      for (int i = start; i < end; ++i) shown[i] = wanted[i];
-      start = end;
-    }
+    // One write from the row's first changed cell to its last: a reader of
+    // the buffer finds each row as it was or as it is, never half of both.
+    int start = 0, end = kColumns;
+    while (start < kColumns && sameCell(wanted[start], shown[start])) ++start;
+    if (start == kColumns) continue;
+    if (start > 0 && (wanted[start].Attributes & COMMON_LVB_TRAILING_BYTE)) --start;
+    while (end > start && sameCell(wanted[end - 1], shown[end - 1])) --end;
+    // A run never ends between the halves of a wide character.
+    if (end < kColumns && (wanted[end].Attributes & COMMON_LVB_TRAILING_BYTE)) ++end;
+    SMALL_RECT area{static_cast<SHORT>(start), static_cast<SHORT>(row - 1),
+                    static_cast<SHORT>(end - 1), static_cast<SHORT>(row - 1)};
+    WriteConsoleOutputW(buffer_, wanted + start, coord(end - start, 1), coord(0, 0), &area);
+    ++writes_;
+    for (int i = start; i < end; ++i) shown[i] = wanted[i];
   }
 }
 
