@@ -487,11 +487,11 @@ TEST(TerminalRendererFrames, AnnouncedMoveLeavesClearedFieldThenNameThenScroll) 
   view.feed(joined(parts));
   ASSERT_EQ(parts.size(), 3u) << joined(parts);
   EXPECT_EQ(parts[0].gapMs, 0);
-  EXPECT_EQ(parts[0].bytes, "\x1b[K\r\x1b[7C  ");
+  EXPECT_EQ(parts[0].bytes, "\x1b[K\b\b  ");
   EXPECT_EQ(parts[1].gapMs, kClearedFieldGapMs);
-  EXPECT_EQ(parts[1].bytes, "PLACEHOLDER1");
+  EXPECT_EQ(parts[1].bytes, "\b\b  \x1b[5;7mPlay    \x1b[m\x1b[2;18H");
   EXPECT_EQ(parts[2].gapMs, kEntryGapMs);
-  EXPECT_EQ(parts[2].bytes, "PLACEHOLDER2");
+  EXPECT_EQ(parts[2].bytes, "\x1b" "7\r\n\x1b[M\x1b[24;1H\x1b[L\t viola\x1b" "8\r\t ");
   expectSamePicture(view, rig.screen);
   EXPECT_EQ(view.style(2, 10), (CellStyle{-1, -1, false, true, true}));
   EXPECT_EQ(view.cursor(), std::make_pair(2, 10));
