@@ -87,8 +87,11 @@ TEST(Browse, EveryKeyMovesTheMenuAndMarksTheEntryItReaches) {
     }
   }
   EXPECT_EQ(t.textAt(3, 10, 12), cases::kRow3AfterTheMoves) << "the menu scrolls with the cursor";
+  // A lone LF is Enter, as a terminal in newline mode sends it (and Ctrl+J).
   t.send("\n");
-  ASSERT_TRUE(settlesOn(t, "organ")) << "Ctrl+J is no Enter";
+  ASSERT_TRUE(settlesOn(t, kPlay)) << "a lone LF chooses organ";
+  t.send("\\");
+  ASSERT_TRUE(settlesOn(t, "organ")) << "back slash returns to it";
 
   // F1: the help screen until any key, which does nothing more (z would
   // move the menu); the menu comes back where it was, under its header.
