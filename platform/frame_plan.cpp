@@ -13,6 +13,7 @@ using Kind = PlannedPart::Kind;
 void FramePlanner::frameBegins(const Frame& frame) { pending_ = frame; }
 
 void FramePlanner::keyRead(std::string_view key) {
+  keySeen_ = true;
   const int scan = key.size() == 2 && key[0] == '\0' ? keyCode(key) : 0;
   if (scan == code(ScanCode::Up) || scan == code(ScanCode::Down))
     lastKey_ = KeyKind::Line;
@@ -114,9 +115,11 @@ FramePlan FramePlanner::planFrame(const Frame& frame, bool fresh) {
 }
 
 FramePlan FramePlanner::planLines(bool fresh) {
-  // Lines on a cleared screen leave a gap after the clear, so that a reader
-  // takes the clear and the text as two changes and the text as new.
-  if (fresh && !fields_.empty())
+  // Lines on a cleared screen that a key led to (the help, the set-up asked
+  // again) leave a gap after the clear, so that a reader takes the clear and
+  // the text as two changes and the text as new. The first screen, which
+  // the command that started the program led to, leaves whole at once.
+  if (fresh && !fields_.empty() && keySeen_)
     return {PlannedPart{Kind::Lines, kClearedFieldGapMs}, PlannedPart{Kind::Rest, kEntryGapMs}};
   if (fresh || fields_.empty() || !lastWriteOneRow_) return {PlannedPart{Kind::Rest}};
   FramePlan parts;

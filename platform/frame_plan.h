@@ -82,6 +82,7 @@ class FramePlanner {
   // moves), after a page key Orca does the same.
   enum class KeyKind { Line, Page, Other };
   KeyKind lastKey_ = KeyKind::Other;
+  bool keySeen_ = false;
   std::optional<Frame> pending_;
   std::optional<Frame> last_;
   // Console text since the last plan: row -> first and last column.

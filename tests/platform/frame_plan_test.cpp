@@ -141,10 +141,15 @@ TEST(FramePlanner, ConsoleLinesLeaveAfterAGapFromWhatTheyReplace) {
   screen.setObserver(&forward);
   screen.clear();
   writeLine(screen, 8, " Please press");
+  EXPECT_EQ(planner.plan(screen), (FramePlan{part(Kind::Rest, 0)}))
+      << "the first screen, before any key: at once";
+  planner.keyRead("n");
+  screen.clear();
+  writeLine(screen, 8, " Please press");
   writeLine(screen, 10, " 1 = play");
   EXPECT_EQ(planner.plan(screen),
             (FramePlan{part(Kind::Lines, kClearedFieldGapMs), part(Kind::Rest, kEntryGapMs)}))
-      << "after a clear: a gap after it";
+      << "after a clear a key led to: a gap after it";
   writeLine(screen, 8, " Please press");
   writeLine(screen, 10, " 1 = play");
   EXPECT_EQ(planner.plan(screen),
