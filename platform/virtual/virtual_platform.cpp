@@ -11,6 +11,8 @@ namespace soundmenu {
 
 namespace {
 
+long msOf(double seconds) { return std::lround(seconds * 1000); }
+
 class MemoryWriteStream : public WriteStream {
  public:
   MemoryWriteStream(VirtualPlatform& owner, std::string name)
@@ -78,7 +80,11 @@ void VirtualPlatform::queueAxisReadings(int axis, std::vector<int> readings) {
 
 void VirtualPlatform::holdButton(int button, double from, double to) {
   if (!plugged_) return;  // no button to press
-  buttons_[button - 1].holds.push_back({from, to});
+  holds_[button - 1].push_back({from, to});
+  // Down already where the traps have been told up to.
+  const double told = buttonsSampledUpTo_;
+  if (from <= told && to > told && !traps_.buttonDown(button))
+    traps_.buttonChanged(button, true, told);
 }
 
 void VirtualPlatform::queueClockReadings(std::vector<float> readings) {
@@ -101,9 +107,8 @@ void VirtualPlatform::record(const PlannedPart& part, double at) {
 }
 
 void VirtualPlatform::sendFrameParts(bool all) {
-  const auto ms = [](double seconds) { return std::lround(seconds * 1000); };
-  if (pacer_.empty() && planner_.hasWork()) pacer_.start(planner_.plan(screen_), ms(now));
-  for (const PlannedPart& part : pacer_.takeDue(ms(now))) record(part, now);
+  if (pacer_.empty() && planner_.hasWork()) pacer_.start(planner_.plan(screen_), msOf(now));
+  for (const PlannedPart& part : pacer_.takeDue(msOf(now))) record(part, now);
   // Before keys are read the rest leaves, each part when it falls due.
   while (all && !pacer_.empty()) {
     const long due = pacer_.nextDueMs();
@@ -121,29 +126,26 @@ void VirtualPlatform::closeConsole() { consoleOpen = false; }
 // --- keyboard -------------------------------------------------------------------
 
 void VirtualPlatform::admitKeys() {
-  if (!keyboardBufferSize) return;
-  const auto firstLater = std::find_if(keys_.begin(), keys_.end(),
-                                       [this](const TimedKey& k) { return k.at > now; });
-  const auto arrived = static_cast<std::size_t>(firstLater - keys_.begin());
-  if (arrived <= *keyboardBufferSize) return;
-  droppedKeys += static_cast<long>(arrived - *keyboardBufferSize);
-  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(*keyboardBufferSize), firstLater);
+  for (; !keys_.empty() && keys_.front().at <= now; keys_.pop_front())
+    if (!buffer_.push(std::move(keys_.front().key), msOf(now))) ++droppedKeys;
+  if (buffer_.takeBell()) ++bells;
 }
 
 std::size_t VirtualPlatform::waitingKeys() const {
-  return static_cast<std::size_t>(
-      std::count_if(keys_.begin(), keys_.end(), [this](const TimedKey& k) { return k.at <= now; }));
+  const auto firstLater = std::find_if(keys_.begin(), keys_.end(),
+                                       [this](const TimedKey& k) { return k.at > now; });
+  return buffer_.size() + static_cast<std::size_t>(firstLater - keys_.begin());
 }
 
 std::string VirtualPlatform::readKey() {
   sendFrameParts(true);
   sampleButtons();
   admitKeys();
-  if (keys_.empty() || keys_.front().at > now) return "";
-  std::string key = std::move(keys_.front().key);
-  keys_.pop_front();
-  speech_.keyPressed();
-  planner_.keyRead(key);
+  std::string key = buffer_.take();
+  if (!key.empty()) {
+    speech_.keyPressed();
+    planner_.keyRead(key);
+  }
   return key;
 }
 
@@ -153,9 +155,9 @@ std::optional<double> VirtualPlatform::nextEventTime() const {
     if (!next || t < *next) next = t;
   };
   if (!keys_.empty()) consider(keys_.front().at);
-  for (const Button& b : buttons_) {
-    if (!b.trapOn) continue;
-    for (const Hold& h : b.holds)
+  for (int button = 1; button <= 2; ++button) {
+    if (!traps_.trapOn(button)) continue;
+    for (const Hold& h : holds_[button - 1])
       if (h.to > now) consider(std::max(h.from, now));
   }
   return next;
@@ -165,16 +167,14 @@ void VirtualPlatform::waitForInput() {
   sendFrameParts(true);
   sampleButtons();
   admitKeys();
-  for (const Button& b : buttons_)
-    if (b.trapOn && b.caught) return;
-  if (!keys_.empty() && keys_.front().at <= now) return;
-  if (arrival_) return;
+  if (traps_.caught(now) != 0 || !buffer_.empty() || arrival_) return;
   const std::optional<double> next = nextEventTime();
   if (!next) throw ScriptEnded{};
   // Jump to the event, then on to the tick that samples a held button.
   now = std::max(now, *next);
-  if (keys_.empty() || keys_.front().at > now)
-    now = (std::floor(now / kClockTickSeconds) + 1) * kClockTickSeconds;
+  if (!keys_.empty() && keys_.front().at <= now) return;
+  sampleButtons();
+  if (const std::optional<double> tick = traps_.nextSampleTime(now)) now = std::max(now, *tick);
 }
 
 // --- joystick ---------------------------------------------------------------------
@@ -183,8 +183,10 @@ void VirtualPlatform::unplugJoystick() {
   sampleButtons();
   plugged_ = false;
   arrival_ = false;
-  for (Button& b : buttons_)
-    for (Hold& h : b.holds) h.to = std::min(h.to, std::max(h.from, now));
+  for (int button = 1; button <= 2; ++button) {
+    for (Hold& h : holds_[button - 1]) h.to = std::min(h.to, std::max(h.from, now));
+    if (traps_.buttonDown(button)) traps_.buttonChanged(button, false, now);
+  }
   axisQueue_[0].clear();
   axisQueue_[1].clear();
 }
@@ -210,47 +212,38 @@ int VirtualPlatform::readAxis(int axis) {
   return reading;
 }
 
-bool VirtualPlatform::buttonDownAt(const Button& b, double t) const {
-  return std::any_of(b.holds.begin(), b.holds.end(),
+bool VirtualPlatform::buttonDownAt(int button, double t) const {
+  return std::any_of(holds_[button - 1].begin(), holds_[button - 1].end(),
                      [t](const Hold& h) { return t >= h.from && t < h.to; });
 }
 
 void VirtualPlatform::sampleButtons() {
-  for (Button& b : buttons_) {
-    if (!b.trapOn) continue;
-    // Ticks in (sampledUpTo, now].
-    for (double k = std::floor(b.sampledUpTo / kClockTickSeconds) + 1; k * kClockTickSeconds <= now;
-         ++k) {
-      if (buttonDownAt(b, k * kClockTickSeconds)) {
-        b.caught = true;
-        break;
-      }
-    }
-    b.sampledUpTo = now;
-  }
+  if (now <= buttonsSampledUpTo_) return;
+  // Where a hold begins or ends after what was told, up to now, in order.
+  std::vector<std::pair<double, int>> changes;
+  for (int button = 1; button <= 2; ++button)
+    for (const Hold& h : holds_[button - 1])
+      for (const double t : {h.from, h.to})
+        if (t > buttonsSampledUpTo_ && t <= now) changes.emplace_back(t, button);
+  std::sort(changes.begin(), changes.end());
+  for (const auto& [t, button] : changes)
+    if (const bool down = buttonDownAt(button, t); down != traps_.buttonDown(button))
+      traps_.buttonChanged(button, down, t);
+  buttonsSampledUpTo_ = now;
+  // A hold that has ended is told for good.
+  for (std::vector<Hold>& holds : holds_)
+    std::erase_if(holds, [this](const Hold& h) { return h.to <= buttonsSampledUpTo_; });
 }
 
 void VirtualPlatform::setTrap(int button, bool on) {
   sampleButtons();
   trapChanges.emplace_back(button, on);
-  Button& b = buttons_[button - 1];
-  b.trapOn = on;
-  if (on) {
-    b.caught = false;  // a press from before is never served
-    b.sampledUpTo = now;
-  }
+  traps_.setTrap(button, on, now);
 }
 
 unsigned VirtualPlatform::takeCaughtPresses() {
   sampleButtons();
-  unsigned presses = 0;
-  for (int i = 0; i < 2; ++i) {
-    if (buttons_[i].trapOn && buttons_[i].caught) {
-      presses |= 1u << i;
-      buttons_[i].caught = false;
-    }
-  }
-  return presses;
+  return traps_.takeCaught(now);
 }
 
 // --- clock ------------------------------------------------------------------------

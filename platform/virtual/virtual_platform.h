@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/button_traps.h"
 #include "platform/frame_pacer.h"
 #include "platform/frame_plan.h"
 #include "platform/platform.h"
+#include "platform/key_buffer.h"
 #include "platform/key_codes.h"
 #include "platform/speech_grouping.h"
 #include "platform/times.h"
@@ -59,11 +61,11 @@ class VirtualPlatform : public Platform {
   double clockStep = kClockTickSeconds;
   double now = 36000.0;  // virtual seconds since midnight
 
-  // A keyboard buffer of this many keys, as on a PC: a scripted key that
-  // becomes readable while this many wait is dropped and counted. Without
-  // it every scripted key waits.
-  std::optional<std::size_t> keyboardBufferSize;
+  // Scripted keys reach the keyboard buffer of the terminal backend
+  // (KeyBuffer, 16 keys) when their time has come: one that comes while it
+  // is full is dropped and counted, and the bell it rings is counted too.
   long droppedKeys = 0;
+  long bells = 0;
   // Keys readable now (their time has come) and not yet read.
   std::size_t waitingKeys() const;
 
@@ -186,17 +188,12 @@ class VirtualPlatform : public Platform {
   struct Hold {
     double from, to;
   };
-  struct Button {
-    bool trapOn = false;
-    bool caught = false;
-    double sampledUpTo = 0;  // ticks up to here have been looked at
-    std::vector<Hold> holds;
-  };
 
-  // Drops the keys that came while the keyboard buffer was full.
+  // Moves the scripted keys whose time has come into the keyboard buffer.
   void admitKeys();
+  // Tells the button traps of the holds' presses and releases up to now.
   void sampleButtons();
-  bool buttonDownAt(const Button& b, double t) const;
+  bool buttonDownAt(int button, double t) const;
   std::optional<double> nextEventTime() const;
   // Starts a plan when something waits for one and none is under way, and
   // sends what is due (all of it, at the times it falls due, when `all`).
@@ -208,14 +205,17 @@ class VirtualPlatform : public Platform {
   SpeechGrouping speech_;
   FramePlanner planner_;
   FramePacer pacer_;
-  std::deque<TimedKey> keys_;
+  std::deque<TimedKey> keys_;  // scripted, not yet come
+  KeyBuffer buffer_;
   int axisValue_[2] = {0, 0};
   std::deque<int> axisQueue_[2];
   std::deque<float> clockQueue_;
   int rest_[2] = {0, 0};
   bool plugged_ = true;
   bool arrival_ = false;
-  Button buttons_[2];
+  std::vector<Hold> holds_[2];  // by button
+  ButtonTraps traps_;
+  double buttonsSampledUpTo_ = 0;  // the holds' changes up to here are told
   int commandRuns_ = 0;
 };
 

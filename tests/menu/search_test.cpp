@@ -141,7 +141,10 @@ TEST(Search, FindsMovesAndReportsAsTheKeysSay) {
     s.typeAhead = "zz";
     s.typeAheadCount = 2;
     fillMessageRows(ctx.screen());
-    for (const auto& key : c.keys) platform.pushKey(key);
+    // Typed a key every 10 ms, as the keyboard buffer takes no more than 16
+    // at once.
+    for (std::size_t i = 0; i < c.keys.size(); ++i)
+      platform.pushKey(c.keys[i], platform.now + 0.01 * static_cast<double>(i));
 
     const Step next =
         c.action == Action::Search ? searchAction(ctx) : repeatSearch(ctx);

@@ -44,15 +44,17 @@ TEST(KeyWait, DiscardsWaitingKeysThenWaitsForTheNext) {
   EXPECT_GE(p.now, 36005.0);
 }
 
-// Exactly 32 waiting keys are thrown away: the 33rd is the one waited for.
-TEST(KeyWait, DiscardsExactly32WaitingKeys) {
+// A keyboard buffer typed full before the wait (16 keys kept, the rest
+// dropped) is thrown away whole: the key waited for is the next one typed.
+TEST(KeyWait, DiscardsAFullKeyboardBuffer) {
   VirtualPlatform p;
   Context ctx{p, State{}};
-  for (int i = 0; i < 32; ++i) p.pushKey(i % 2 == 0 ? "a" : "b");
-  p.pushKey("y");
-  p.pushKey("z");
+  for (int i = 0; i < 40; ++i) p.pushKey(i % 2 == 0 ? "a" : "b");
+  p.pushKey("y", p.now + 1);
+  p.pushKey("z", p.now + 1);
   EXPECT_EQ(keyWait(ctx).key, "y");
   EXPECT_EQ(p.readKey(), "z");
+  EXPECT_EQ(p.droppedKeys, 40 - static_cast<long>(KeyBuffer::kCapacity));
 }
 
 TEST(KeyWait, BlocksInThePlatformUntilAKeyComes) {

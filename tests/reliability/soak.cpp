@@ -361,7 +361,6 @@ class Soak {
 void Soak::renewPlatform(bool newRun) {
   if (newRun) trapOn_ = {};
   auto fresh = std::make_unique<SoakPlatform>(inputs_);
-  fresh->keyboardBufferSize = kKeyboardBuffer;
   // The joystick is what it was; a fresh start calibrates it afresh.
   fresh->setAxis(0, inputs_.rest[0]);
   fresh->setAxis(1, inputs_.rest[1]);

@@ -22,10 +22,9 @@ TEST(SoakPlatform, AQueuedAxisReadingLastsOneReadThenTheSetValueIsBack) {
   EXPECT_EQ(p.readAxis(1), 0);
 }
 
-// The soak pastes floods of keys into a keyboard buffer of 16.
+// The soak pastes floods of keys into the keyboard buffer of 16.
 TEST(SoakPlatform, AKeyboardBufferDropsTheKeysThatComeWhileItIsFull) {
   VirtualPlatform p;
-  p.keyboardBufferSize = 16;
   for (int i = 0; i < 40; ++i) p.pushKey(std::to_string(i));
   p.pushKey("later", p.now + 100);
   EXPECT_EQ(p.readKey(), "0");
