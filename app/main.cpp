@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,12 +13,11 @@
 
 #include "app/program.h"
 #include "app/version.h"
+#include "platform/directory_lock.h"
 #include "platform/platform.h"
 #ifdef _WIN32
-#include "platform/windows/windows_directory_lock.h"
 #include "platform/windows/windows_platform.h"
 #else
-#include "platform/terminal/posix_directory_lock.h"
 #include "platform/terminal/terminal_platform.h"
 #endif
 
@@ -113,18 +113,16 @@ int main(int argc, char** argv) {
   if (first == "--version") return print(kVersion, "version");
   // Before anything is touched: a second copy in the same directory would
   // mix its play list and file list with this one's.
-  const soundmenu::DirectoryLock lock(".");
-  if (!lock.held()) {
-    std::fprintf(stderr, "soundmenu: %s\n", lock.refusal().c_str());
+  const std::unique_ptr<soundmenu::DirectoryLock> lock = Backend::lockDirectory(".");
+  if (!lock->held()) {
+    std::fprintf(stderr, "soundmenu: %s\n", lock->refusal().c_str());
     return 255;
   }
-#ifndef _WIN32
   // Left on the terminal's own screen, to be read when the program ends.
-  if (lock.unlocked())
+  if (lock->unlocked())
     std::fprintf(stderr,
                  "soundmenu: this directory could not be locked, so a second copy started "
                  "here is not stopped: two at once would mix their play lists\n");
-#endif
   try {
     Backend platform;
     const int status = soundmenu::runProgram(platform, commandTail(args));

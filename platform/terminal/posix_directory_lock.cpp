@@ -127,7 +127,7 @@ std::vector<HeldFlock> heldFlocks(std::string_view procLocks) {
   return locks;
 }
 
-DirectoryLock::DirectoryLock(const std::string& directory, const std::string& standIns) {
+PosixDirectoryLock::PosixDirectoryLock(const std::string& directory, const std::string& standIns) {
   int fd = posix::openFile(directory, O_RDONLY | O_DIRECTORY);
   if (fd == -EACCES) fd = openStandIn(directory, standIns);
   if (fd < 0) {
@@ -154,13 +154,13 @@ DirectoryLock::DirectoryLock(const std::string& directory, const std::string& st
   }
 }
 
-std::string DirectoryLock::standInDirectory() {
+std::string PosixDirectoryLock::standInDirectory() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/soundmenu";
   return TrustStore::defaultDirectory();
 }
 
-std::string DirectoryLock::refusal() const {
+std::string PosixDirectoryLock::refusal() const {
   std::string text = "another soundmenu is using this directory";
   if (holder_) text += " (process " + std::to_string(*holder_) + ")";
   return text;

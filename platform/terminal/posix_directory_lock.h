@@ -1,4 +1,4 @@
-// One copy of the program per directory: an exclusive flock() on the
+// The directory lock of the terminal backend: an exclusive flock() on the
 // directory itself, held for the whole run. No file is made for it, and
 // the system lets go of it on every way out (a crash or a kill included),
 // so it is never stale. Its descriptor is closed in every program started,
@@ -12,32 +12,33 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/directory_lock.h"
 #include "platform/terminal/posix_io.h"
 
 namespace soundmenu {
 
-class DirectoryLock {
+class PosixDirectoryLock : public DirectoryLock {
  public:
   // Tries to take the lock on `directory`, without waiting. One that this
   // process may not read is locked through a stand-in file in
   // `standIns` (made when missing; "" for none).
-  explicit DirectoryLock(const std::string& directory,
-                         const std::string& standIns = standInDirectory());
+  explicit PosixDirectoryLock(const std::string& directory,
+                              const std::string& standIns = standInDirectory());
   // Where the stand-ins go: $XDG_RUNTIME_DIR/soundmenu, else the user's
   // state directory.
   static std::string standInDirectory();
 
   // False when another process holds the directory. A directory that
   // cannot be locked at all (a file system without locks) stops nothing.
-  bool held() const { return !busy_; }
+  bool held() const override { return !busy_; }
   // True when nothing could be locked at all, so that another copy is not
   // stopped either.
-  bool unlocked() const { return unlocked_; }
+  bool unlocked() const override { return unlocked_; }
   // The process that holds it, when another does and the system tells.
   std::optional<pid_t> holder() const { return holder_; }
   // "another soundmenu is using this directory (process N)", the number
   // left out when it cannot be found.
-  std::string refusal() const;
+  std::string refusal() const override;
 
  private:
   posix::Fd fd_;

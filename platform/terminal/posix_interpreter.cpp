@@ -1,15 +1,16 @@
 // The command interpreter's host on the real machine: files in the
-// directory of PosixFiles, outside programs started by runProgram, the
-// screen model for its output and the bottom row for a failed program. The stop flag lasts for one run.
+// directory of PosixFiles and outside programs started by runProgram; the
+// screen, the bottom row and the stop flag as every backend has them
+// (ConsoleHost).
 #include "platform/terminal/posix_interpreter.h"
 
 #include <poll.h>
 
 #include "platform/command_interpreter.h"
+#include "platform/console_host.h"
 #include "platform/terminal/posix_host_files.h"
 #include "platform/terminal/posix_io.h"
 #include "platform/terminal/posix_program.h"
-#include "screen/notice.h"
 
 namespace soundmenu {
 
@@ -27,12 +28,10 @@ class ProgramWrites {
   ProcessWatch& watch_;
 };
 
-class PosixHost : public InterpreterHost {
+class PosixHost : public ConsoleHost {
  public:
   PosixHost(Screen& screen, PosixFiles& files, ProcessWatch& watch)
-      : screen_(screen), files_(files), watch_(watch) {}
-
-  void beginRun() { stopped_ = false; }
+      : ConsoleHost(screen), files_(files), watch_(watch) {}
 
   std::vector<std::string> listDirectory() override {
     return files_.listDirectory();
@@ -54,36 +53,16 @@ class PosixHost : public InterpreterHost {
   SpawnResult spawn(const ProgramRun& run) override {
     const ProgramWrites writes(watch_);
     const posix::ProgramResult result =
-        posix::runProgram(run, files_.directory(), screen_, watch_);
-    if (result.stopped) stopped_ = true;
+        posix::runProgram(run, files_.directory(), screen(), watch_);
+    if (result.stopped) programStopped();
     if (!result.failed) return spawnResult(result.outcome);
     return {result.outcome, true, result.failed->lastError, result.failed->howItEnded};
   }
 
-  void writeConsole(std::string_view text) override {
-    screen_.writeConsole(text);
-    watch_.outputShown();
-  }
-
-  void showFailure(std::string_view line) override {
-    showOnBottomRow(screen_, line);
-    watch_.outputShown();
-  }
-
-  void clearScreen() override {
-    screen_.clear();
-    watch_.outputShown();
-  }
-
-  // Between two commands the terminal is looked at without waiting, so a
-  // stop asked for then counts as well.
-  bool stopRequested() override {
-    if (!stopped_) stopped_ = inputAsksToStop();
-    return stopped_;
-  }
-
  private:
-  bool inputAsksToStop() {
+  void outputShown() override { watch_.outputShown(); }
+
+  bool inputAsksToStop() override {
     const int fd = watch_.inputFd();
     if (fd < 0) return false;
     pollfd input{fd, POLLIN, 0};
@@ -91,10 +70,8 @@ class PosixHost : public InterpreterHost {
            watch_.inputReady();
   }
 
-  Screen& screen_;
   PosixHostFiles files_;
   ProcessWatch& watch_;
-  bool stopped_ = false;
 };
 
 }  // namespace

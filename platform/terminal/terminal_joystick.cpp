@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rounding.h"
+#include "platform/trap_forwarding.h"
 #include "platform/terminal/posix_clock.h"
 
 namespace soundmenu {
@@ -20,15 +21,11 @@ bool TerminalJoystick::takeArrival() {
 }
 
 void TerminalJoystick::setTrap(int button, bool on) {
-  const double t = posix::monotonicSeconds();
-  device_.pump(t);
-  device_.traps().setTrap(button, on, t);
+  setTrapAt(device_, button, on, posix::monotonicSeconds());
 }
 
 unsigned TerminalJoystick::takeCaughtPresses() {
-  const double t = posix::monotonicSeconds();
-  device_.pump(t);
-  return device_.traps().takeCaught(t);
+  return takeCaughtPressesAt(device_, posix::monotonicSeconds());
 }
 
 bool TerminalJoystick::trapsWatch() const {

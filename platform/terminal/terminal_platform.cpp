@@ -5,6 +5,7 @@
 
 #include "platform/rounding.h"
 #include "platform/terminal/posix_clock.h"
+#include "platform/terminal/posix_directory_lock.h"
 #include "platform/terminal/posix_program.h"
 #include "screen/notice.h"
 
@@ -39,6 +40,10 @@ TerminalPlatform::TerminalPlatform(const TerminalEnvironment& environment)
 TerminalPlatform::~TerminalPlatform() {
   restore();
   screen_.setObserver(nullptr);
+}
+
+std::unique_ptr<DirectoryLock> TerminalPlatform::lockDirectory(const std::string& directory) {
+  return std::make_unique<PosixDirectoryLock>(directory);
 }
 
 void TerminalPlatform::takeOver() {

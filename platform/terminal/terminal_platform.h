@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/directory_lock.h"
 #include "platform/platform.h"
 #include "platform/terminal/input_poll.h"
 #include "platform/terminal/kept_report.h"
@@ -56,6 +57,10 @@ class TerminalPlatform : public Platform, private ScreenObserver {
   ~TerminalPlatform() override;
   TerminalPlatform(const TerminalPlatform&) = delete;
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+  /// The lock that keeps a second copy out of `directory`, taken before
+  /// anything else is touched.
+  static std::unique_ptr<DirectoryLock> lockDirectory(const std::string& directory);
 
   /// Gives the terminal back as it was (settings, cursor, colours, normal
   /// screen). After a failure report, the console's lines and the report

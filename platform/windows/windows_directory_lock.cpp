@@ -52,7 +52,7 @@ std::wstring windows::lockName(std::wstring_view fullPath) {
   return name;
 }
 
-DirectoryLock::DirectoryLock(const std::string& directory) {
+WindowsDirectoryLock::WindowsDirectoryLock(const std::string& directory) {
   const std::wstring name = windows::lockName(fullPathOf(directory));
   // Every session sees the global name; where it may not be made, the
   // session's own still keeps two copies of one user apart.
@@ -66,7 +66,7 @@ DirectoryLock::DirectoryLock(const std::string& directory) {
   }
 }
 
-std::string DirectoryLock::refusal() const {
+std::string WindowsDirectoryLock::refusal() const {
   return "another soundmenu is using this directory";
 }
 

@@ -1,4 +1,4 @@
-// One copy of the program per directory: a named mutex whose name is made
+// The directory lock of the Windows backend: a named mutex whose name is made
 // from the directory's full path (case ignored, as the file system does),
 // held for the whole run. No file is made for it, and the system lets go
 // of it on every way out (a crash or a kill included), so it is never
@@ -7,19 +7,20 @@
 
 #include <string>
 
+#include "platform/directory_lock.h"
 #include "platform/windows/windows_handle.h"
 
 namespace soundmenu {
 
-class DirectoryLock {
+class WindowsDirectoryLock : public DirectoryLock {
  public:
   // Tries to take the lock on `directory`, without waiting.
-  explicit DirectoryLock(const std::string& directory);
+  explicit WindowsDirectoryLock(const std::string& directory);
 
   // False when another process holds the directory. A lock that cannot be
   // made at all stops nothing.
-  bool held() const { return !busy_; }
-  std::string refusal() const;
+  bool held() const override { return !busy_; }
+  std::string refusal() const override;
 
  private:
   windows::Handle mutex_;

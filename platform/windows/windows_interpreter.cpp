@@ -1,23 +1,21 @@
-// The interpreter's host on Windows: files through WindowsFiles, programs
-// through runProgram, the screen model for its output. The stop flag lasts
-// for one run.
+// The interpreter's host on Windows: files through WindowsFiles and
+// programs through runProgram; the screen, the bottom row and the stop
+// flag as every backend has them (ConsoleHost).
 #include "platform/windows/windows_interpreter.h"
 
 #include <windows.h>
 
 #include "platform/command_interpreter.h"
-#include "screen/notice.h"
+#include "platform/console_host.h"
 
 namespace soundmenu {
 
 namespace {
 
-class WindowsHost : public InterpreterHost {
+class WindowsHost : public ConsoleHost {
  public:
   WindowsHost(Screen& screen, WindowsFiles& files, ProgramWatch& watch)
-      : screen_(screen), files_(files), watch_(watch) {}
-
-  void beginRun() { stopped_ = false; }
+      : ConsoleHost(screen), files_(files), watch_(watch) {}
 
   std::vector<std::string> listDirectory() override { return files_.listDirectory(); }
   std::optional<std::string> resolve(std::string_view name) override {
@@ -30,32 +28,16 @@ class WindowsHost : public InterpreterHost {
     return files_.writeFile(name, bytes, append);
   }
   SpawnResult spawn(const ProgramRun& run) override {
-    const windows::ProgramResult result = windows::runProgram(run, files_, screen_, watch_);
-    if (result.stopped) stopped_ = true;
+    const windows::ProgramResult result = windows::runProgram(run, files_, screen(), watch_);
+    if (result.stopped) programStopped();
     if (!result.failed) return spawnResult(result.outcome);
     return {result.outcome, true, result.lastError, result.howItEnded};
   }
-  void writeConsole(std::string_view text) override {
-    screen_.writeConsole(text);
-    watch_.outputShown();
-  }
-  void showFailure(std::string_view line) override {
-    showOnBottomRow(screen_, line);
-    watch_.outputShown();
-  }
-  void clearScreen() override {
-    screen_.clear();
-    watch_.outputShown();
-  }
-  // Between two commands the console is looked at without waiting, so a
-  // stop asked for then counts as well.
-  bool stopRequested() override {
-    if (!stopped_) stopped_ = inputAsksToStop();
-    return stopped_;
-  }
 
  private:
-  bool inputAsksToStop() {
+  void outputShown() override { watch_.outputShown(); }
+
+  bool inputAsksToStop() override {
     if (watch_.stopEvent() != nullptr && WaitForSingleObject(watch_.stopEvent(), 0) == WAIT_OBJECT_0) {
       ResetEvent(watch_.stopEvent());
       return true;
@@ -65,10 +47,8 @@ class WindowsHost : public InterpreterHost {
            watch_.inputReady();
   }
 
-  Screen& screen_;
   WindowsFiles& files_;
   ProgramWatch& watch_;
-  bool stopped_ = false;
 };
 
 }  // namespace

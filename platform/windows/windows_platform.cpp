@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "platform/frame_times.h"
+#include "platform/trap_forwarding.h"
+#include "platform/windows/windows_directory_lock.h"
 #include "platform/windows/windows_text.h"
 #include "screen/colours.h"
 
@@ -85,6 +87,10 @@ std::vector<std::string> windows::arguments() {
   for (int i = 0; wide != nullptr && i < count; ++i) out.push_back(narrow(wide[i]));
   if (wide != nullptr) LocalFree(wide);
   return out;
+}
+
+std::unique_ptr<DirectoryLock> WindowsPlatform::lockDirectory(const std::string& directory) {
+  return std::make_unique<WindowsDirectoryLock>(directory);
 }
 
 WindowsPlatform::WindowsPlatform()
@@ -416,15 +422,11 @@ bool WindowsPlatform::takeJoystickArrival() {
 }
 
 void WindowsPlatform::setTrap(int button, bool on) {
-  const double t = monotonicSeconds();
-  joystick_.pump(t);
-  joystick_.traps().setTrap(button, on, t);
+  setTrapAt(joystick_, button, on, monotonicSeconds());
 }
 
 unsigned WindowsPlatform::takeCaughtPresses() {
-  const double t = monotonicSeconds();
-  joystick_.pump(t);
-  return joystick_.traps().takeCaught(t);
+  return takeCaughtPressesAt(joystick_, monotonicSeconds());
 }
 
 // --- clock ------------------------------------------------------------------------

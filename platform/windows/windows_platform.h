@@ -33,6 +33,7 @@
 #include "platform/frame_pacer.h"
 #include "platform/frame_plan.h"
 #include "platform/key_buffer.h"
+#include "platform/directory_lock.h"
 #include "platform/platform.h"
 #include "platform/playing_notice.h"
 #include "platform/windows/windows_console.h"
@@ -52,6 +53,10 @@ class WindowsPlatform : public Platform, private ScreenObserver, private Program
   ~WindowsPlatform() override;
   WindowsPlatform(const WindowsPlatform&) = delete;
   WindowsPlatform& operator=(const WindowsPlatform&) = delete;
+
+  /// The lock that keeps a second copy out of `directory`, taken before
+  /// anything else is touched.
+  static std::unique_ptr<DirectoryLock> lockDirectory(const std::string& directory);
 
   /// Gives the console back as it was; after a failure report, the report
   /// is written again on the user's own buffer, so that it stays to be

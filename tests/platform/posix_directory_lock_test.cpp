@@ -37,7 +37,7 @@ TEST(DirectoryLock, ASecondLockIsRefusedAndNamesTheHolder) {
   ASSERT_EQ(::pipe(release), 0);
   const pid_t holder = ::fork();
   if (holder == 0) {
-    const DirectoryLock lock(dir.path());
+    const PosixDirectoryLock lock(dir.path());
     char byte = lock.held() ? 'y' : 'n';
     (void)!::write(ready[1], &byte, 1);
     (void)!::read(release[0], &byte, 1);
@@ -47,7 +47,7 @@ TEST(DirectoryLock, ASecondLockIsRefusedAndNamesTheHolder) {
   ASSERT_EQ(::read(ready[0], &answer, 1), 1);
   EXPECT_EQ(answer, 'y');
   {
-    const DirectoryLock second(dir.path());
+    const PosixDirectoryLock second(dir.path());
     EXPECT_FALSE(second.held());
     EXPECT_EQ(second.holder(), holder);
     EXPECT_EQ(second.refusal(),
@@ -57,25 +57,25 @@ TEST(DirectoryLock, ASecondLockIsRefusedAndNamesTheHolder) {
   int status = 0;
   ::waitpid(holder, &status, 0);
   // Gone with the process that held it: never stale.
-  const DirectoryLock after(dir.path());
+  const PosixDirectoryLock after(dir.path());
   EXPECT_TRUE(after.held());
   for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
 }
 
 TEST(DirectoryLock, AHolderThatCannotBeFoundIsLeftUnnamed) {
   TempDirectory dir;
-  const DirectoryLock mine(dir.path());
+  const PosixDirectoryLock mine(dir.path());
   ASSERT_TRUE(mine.held());
   // A lock of this process on another descriptor: the holder is this
   // process itself, which is never named as "another".
-  const DirectoryLock second(dir.path());
+  const PosixDirectoryLock second(dir.path());
   EXPECT_FALSE(second.held());
   EXPECT_EQ(second.holder(), std::nullopt);
   EXPECT_EQ(second.refusal(), "another soundmenu is using this directory");
 }
 
 TEST(DirectoryLock, ADirectoryThatCannotBeOpenedStopsNothing) {
-  const DirectoryLock lock("/nonexistent/soundmenu-test");
+  const PosixDirectoryLock lock("/nonexistent/soundmenu-test");
   EXPECT_TRUE(lock.held());
 }
 

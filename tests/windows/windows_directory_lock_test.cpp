@@ -15,19 +15,19 @@ using testing::TempDirectory;
 
 TEST(DirectoryLock, ASecondCopyInTheSameDirectoryIsRefused) {
   TempDirectory dir, other;
-  std::optional<DirectoryLock> first(std::in_place, dir.path());
+  std::optional<WindowsDirectoryLock> first(std::in_place, dir.path());
   ASSERT_TRUE(first->held());
   std::string upper = dir.path();
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (const std::string& spelling : {dir.path(), upper, dir.path() + "\\", dir.path() + "\\."}) {
     SCOPED_TRACE(spelling);
-    const DirectoryLock second(spelling);
+    const WindowsDirectoryLock second(spelling);
     EXPECT_FALSE(second.held());
     EXPECT_EQ(second.refusal(), "another soundmenu is using this directory");
   }
-  EXPECT_TRUE(DirectoryLock(other.path()).held());
+  EXPECT_TRUE(WindowsDirectoryLock(other.path()).held());
   first.reset();
-  EXPECT_TRUE(DirectoryLock(dir.path()).held());
+  EXPECT_TRUE(WindowsDirectoryLock(dir.path()).held());
 }
 
 TEST(DirectoryLock, TheNameIgnoresCaseAndTheKindOfSlash) {
