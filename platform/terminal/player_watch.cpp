@@ -16,7 +16,7 @@ constexpr std::string_view kEscKey = "\x1b";
 
 void PlayerWatch::lineBegins() {
   in_.joystick.markPresses();
-  quietSaid_ = false;
+  playing_.takeBack(screen_);  // left by a line that failed
 }
 
 int PlayerWatch::inputFd() { return in_.terminal.gone() ? -1 : in_.terminal.in(); }
@@ -45,10 +45,10 @@ bool PlayerWatch::stopTyped() {
 }
 
 void PlayerWatch::programQuiet() {
-  if (std::exchange(quietSaid_, true)) return;
+  if (playing_.said()) return;
   // Our own words, spoken although a program runs.
   in_.speech.outsideProgramWrites(false);
-  screen_.writeConsole("soundmenu: playing; Esc, Ctrl-C or a joystick button stops it", true);
+  playing_.say(screen_);
   in_.speech.outsideProgramWrites(true);
   present_();
 }

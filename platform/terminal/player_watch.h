@@ -3,11 +3,13 @@
 // are not kept, since typed while a player runs they would act on the menu
 // that comes back (an Enter there is Exit). Its output is shown as it
 // comes, not spoken; after a while without any, one line says how to stop
-// it; a resize repaints at once.
+// it (PlayingNotice), taken back when the line has run; a resize repaints
+// at once.
 #pragma once
 
 #include <functional>
 
+#include "platform/playing_notice.h"
 #include "platform/terminal/key_intake.h"
 #include "platform/terminal/posix_interpreter.h"
 #include "platform/terminal/terminal_channel.h"
@@ -33,6 +35,8 @@ class PlayerWatch : public ProcessWatch {
 
   /// A command line begins: the joystick's presses from now on stop it.
   void lineBegins();
+  /// It has ended: the line about how to stop it goes with it.
+  void lineEnded() { playing_.takeBack(screen_); }
 
   int inputFd() override;
   int joystickFd() override { return in_.joystick.fd(); }
@@ -52,7 +56,7 @@ class PlayerWatch : public ProcessWatch {
   Inputs in_;
   Screen& screen_;
   std::function<void()> present_;
-  bool quietSaid_ = false;  // the line that says how to stop has been written
+  PlayingNotice playing_;  // how to stop a program that shows nothing
 };
 
 }  // namespace soundmenu

@@ -267,6 +267,7 @@ void TerminalPlatform::runCommandLine(std::string_view line) {
   const KeptSettings kept(terminal_.in());
   watch_.lineBegins();
   interpreter_.run(line);
+  watch_.lineEnded();
   // Whatever a program wrote on the terminal itself beside the texts goes
   // at once, before the texts that follow the run.
   renderer_.forgetRowEnds(screen_);

@@ -119,6 +119,8 @@ TEST(BadPlayer, OneThatHangsIsToldHowToStopAndEscStopsIt) {
       << t.dump();
   t.send(keys::kEsc);
   ASSERT_TRUE(menuIsBack(t)) << t.dump();
+  // The line goes with the player: none of it stands beside the header.
+  EXPECT_EQ(t.dump().find("or a joystick button stops it"), std::string::npos) << t.dump();
   EXPECT_TRUE(processGone(box.playerPids().front()));
   ASSERT_TRUE(e2e::exitsFromTheTop(t));
 }
