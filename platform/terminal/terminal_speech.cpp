@@ -5,21 +5,25 @@
 namespace soundmenu {
 
 TerminalSpeech::TerminalSpeech(bool on) {
-  if (on) client_ = std::make_unique<SpeechClient>();
+  if (!on) return;
+  client_ = std::make_unique<SpeechClient>();
+  output_.emplace([client = client_.get()](Utterance u) { client->say(std::move(u)); });
 }
 
 void TerminalSpeech::frameBegins(const Frame& frame) {
-  if (client_) grouping_.frameBegins(frame);
+  if (output_) output_->frameBegins(frame);
 }
 
 void TerminalSpeech::keyPressed() {
-  if (client_) grouping_.keyPressed();
+  if (output_) output_->keyPressed();
 }
 
 void TerminalSpeech::consoleWritten(const ConsoleWrite& write) {
-  if (!client_ || outsideWrites_) return;
-  for (Utterance& u : grouping_.consoleWritten(write.from, write.text))
-    client_->say(std::move(u));
+  if (output_) output_->consoleWritten(write);
+}
+
+void TerminalSpeech::outsideProgramWrites(bool yes) {
+  if (output_) output_->outsideProgramWrites(yes);
 }
 
 int TerminalSpeech::wakeFd() const { return client_ ? client_->wakeFd() : -1; }

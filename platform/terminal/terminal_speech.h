@@ -1,8 +1,6 @@
-// What the console path says, spoken, when the environment asks for speech:
-// each console write grouped into utterances (SpeechGrouping: the
-// announced entry, which the frame names, apart from every other line) and
-// handed to the speech client. What an outside program writes is never
-// spoken: the words of the program itself only.
+// What the console path says, spoken through the speech client when the
+// environment asks for speech (SpeechOutput, with SpeechClient as its
+// voice); off, it says nothing and costs nothing.
 #pragma once
 
 #include <memory>
@@ -10,7 +8,7 @@
 #include <string>
 
 #include "platform/frame.h"
-#include "platform/speech_grouping.h"
+#include "platform/speech_output.h"
 #include "platform/terminal/speech_client.h"
 #include "screen/screen.h"
 
@@ -28,8 +26,8 @@ class TerminalSpeech {
   void keyPressed();
   void consoleWritten(const ConsoleWrite& write);
   /// An outside program's output is written through the console path from
-  /// now on (true), or no more (false).
-  void outsideProgramWrites(bool yes) { outsideWrites_ = yes; }
+  /// now on (true), or no more (false): it is not spoken.
+  void outsideProgramWrites(bool yes);
 
   /// Readable once speech has stopped for good; -1 when off.
   int wakeFd() const;
@@ -37,9 +35,8 @@ class TerminalSpeech {
   std::optional<std::string> takeStopReason();
 
  private:
-  SpeechGrouping grouping_;
   std::unique_ptr<SpeechClient> client_;
-  bool outsideWrites_ = false;
+  std::optional<SpeechOutput> output_;  // while on
 };
 
 }  // namespace soundmenu

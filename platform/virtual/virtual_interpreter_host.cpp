@@ -66,9 +66,9 @@ SpawnResult VirtualInterpreterHost::spawn(const ProgramRun& run) {
   const std::string shown = text.take(output->second) + text.rest();
   switch (run.output.kind) {
     case ProgramStream::Kind::Console:
-      p_.programWriting = true;
+      p_.outsideProgramWrites(true);
       writeConsole(shown);
-      p_.programWriting = false;
+      p_.outsideProgramWrites(false);
       break;
     case ProgramStream::Kind::Null: break;
     // A program's writes are its own affair: a full disk only cuts them.

@@ -56,9 +56,7 @@ void VirtualPlatform::clearInClsColour() {
 void VirtualPlatform::Observer::consoleWritten(const ConsoleWrite& write) {
   owner->consoleOutput.emplace_back(write.text);
   owner->planner_.consoleWritten(write);
-  if (owner->programWriting) return;
-  for (Utterance& u : owner->speech_.consoleWritten(write.from, write.text))
-    owner->spoken.push_back(std::move(u));
+  owner->speech_.consoleWritten(write);
 }
 
 // --- script ---------------------------------------------------------------------

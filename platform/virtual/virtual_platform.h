@@ -22,7 +22,7 @@
 #include "platform/platform.h"
 #include "platform/key_buffer.h"
 #include "platform/key_codes.h"
-#include "platform/speech_grouping.h"
+#include "platform/speech_output.h"
 #include "platform/times.h"
 #include "text/ascii.h"
 
@@ -134,8 +134,9 @@ class VirtualPlatform : public Platform {
   std::vector<std::string> consoleOutput;  // each console-path write
   // What the terminal backend's speech would say, when switched on.
   std::vector<Utterance> spoken;
-  // Set while an outside program's own output is written: it is not spoken.
-  bool programWriting = false;
+  // An outside program's own output is written from now on, or no more:
+  // it is not spoken.
+  void outsideProgramWrites(bool yes) { speech_.outsideProgramWrites(yes); }
   std::vector<std::string> reports;        // failure reports
   // The answers kept about files the program did not write, by hash.
   std::map<std::string, bool> trusted;
@@ -202,7 +203,7 @@ class VirtualPlatform : public Platform {
 
   Screen screen_;
   Observer observer_;
-  SpeechGrouping speech_;
+  SpeechOutput speech_{[this](Utterance u) { spoken.push_back(std::move(u)); }};
   FramePlanner planner_;
   FramePacer pacer_;
   std::deque<TimedKey> keys_;  // scripted, not yet come
