@@ -17,10 +17,14 @@ Line breaks in a text are written as "\\n".
         generic speech command runs it; SIGTERM or any other end before
         its time cuts it short
     synthesizer.py speechd LOG RATE TEXT   the same, as speech-dispatcher's
-        generic module runs it; a line that is a lone "." and what follows
+        generic module runs it, once for each part of a text (it parts a
+        text at its blank lines); a line that is a lone "." and what follows
         are dropped: SSIP ends a text with that line and never sends one in
         a text, yet the module at times leaks it, with leftovers of the
-        text before, into the next one
+        text before, into the next one. On a busy machine the module at
+        times runs an empty part and then the part before it again: the
+        empty part is logged as "leak", the repeat as "repeat", and
+        neither is said
     synthesizer.py emacspeak LOG           a speech server that reads the
         emacspeak protocol on its standard input: "q {text}" queues,
         "d" speaks the queue, "s" stops, "tts_say {text}" says at once,
@@ -50,7 +54,7 @@ class Log:
     def write(self, ident, event, text=None):
         line = '%.3f %s %s' % (time.time(), ident, event)
         if text is not None:
-            line += ' ' + text.replace('\\', '\\\\').replace('\n', '\\n')
+            line += ' ' + escaped(text)
         # One write per line: lines of several processes never mix.
         os.write(self.fd, (line + '\n').encode('utf-8', 'replace'))
 
@@ -159,6 +163,27 @@ class EmacspeakServer:
                 self.command(line.decode('utf-8', 'replace').rstrip('\r'))
 
 
+def escaped(text):
+    return text.replace('\\', '\\\\').replace('\n', '\\n')
+
+
+def repeats_after_a_leak(path, text):
+    """The last part said is `text`, and an empty part came after it."""
+    last, leaked = None, False
+    with open(path, encoding='utf-8', errors='replace') as lines:
+        for line in lines:
+            fields = line.rstrip('\n').split(' ', 3)
+            if len(fields) < 3:
+                continue
+            if fields[2] == 'say':
+                last, leaked = (fields[3] if len(fields) > 3 else ''), False
+            elif fields[2] == 'leak':
+                leaked = True
+            elif fields[2] == 'repeat':
+                leaked = False
+    return leaked and last == escaped(text)
+
+
 def main():
     mode, log = sys.argv[1], Log(sys.argv[2])
     if mode in ('command', 'speechd'):
@@ -171,6 +196,13 @@ def main():
             lines = text.split('\n')
             if '.' in lines:
                 text = '\n'.join(lines[:lines.index('.')])
+            ident = 'p%d' % os.getpid()
+            if not text.strip():
+                log.write(ident, 'leak')
+                return
+            if repeats_after_a_leak(sys.argv[2], text):
+                log.write(ident, 'repeat')
+                return
         one_utterance(log, rate, text)
     elif mode == 'emacspeak':
         EmacspeakServer(log).run()
