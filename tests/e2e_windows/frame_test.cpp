@@ -36,12 +36,22 @@ const char* name(Stage s) {
   return "?";
 }
 
+// A row of the list may be read half written (its cells leave in runs):
+// each of its cells is then as before or as after.
+bool cellsBetween(const Picture& s, int row, const Picture& before, const Picture& after) {
+  for (int column = 1; column <= kColumns; ++column) {
+    const std::string cell = s.text(row, column, 1);
+    if (cell != before.text(row, column, 1) && cell != after.text(row, column, 1)) return false;
+  }
+  return true;
+}
+
 Stage stageOf(const Picture& s, const Picture& before, const Picture& after) {
   bool listOld = true, listNew = true;
   for (int row = kFirstListRow; row <= kLastListRow; ++row) {
     const std::string text = s.rowText(row);
     const bool old = text == before.rowText(row), now = text == after.rowText(row);
-    if (!old && !now) return Stage::OutOfOrder;
+    if (!old && !now && !cellsBetween(s, row, before, after)) return Stage::OutOfOrder;
     listOld = listOld && old;
     listNew = listNew && now;
   }
