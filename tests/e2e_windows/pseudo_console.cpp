@@ -1,6 +1,7 @@
 #include "tests/e2e_windows/pseudo_console.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cwctype>
 #include <map>
@@ -340,15 +341,16 @@ void ConsoleProgram::Impl::close() {
 
 // The process in the prompt's job whose image is the program.
 DWORD ConsoleProgram::Impl::programId() {
-  struct {
-    JOBOBJECT_BASIC_PROCESS_ID_LIST list;
-    ULONG_PTR more[63];
-  } ids{};
-  ids.list.NumberOfAssignedProcesses = 64;
-  if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, &ids, sizeof ids, nullptr))
+  // The list's header, then its ids: read as plain words, since its
+  // declared array has one element.
+  ULONG_PTR words[2 + 64] = {};
+  if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, words, sizeof words, nullptr))
     throw lastError("QueryInformationJobObject");
-  for (DWORD i = 0; i < ids.list.NumberOfProcessIdsInList; ++i) {
-    const DWORD id = static_cast<DWORD>(ids.list.ProcessIdList[i]);
+  static_assert(offsetof(JOBOBJECT_BASIC_PROCESS_ID_LIST, ProcessIdList) == 2 * sizeof(DWORD));
+  const DWORD count = reinterpret_cast<const DWORD*>(words)[1];
+  const ULONG_PTR* listed = words + 1;
+  for (DWORD i = 0; i < count && i < 64; ++i) {
+    const DWORD id = static_cast<DWORD>(listed[i]);
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
     if (process == nullptr) continue;
     wchar_t path[MAX_PATH];

@@ -137,7 +137,11 @@ class RunProgramTest : public ::testing::Test {
   }
   windows::ProgramResult run(std::vector<std::string> argv,
                              ProgramStream output = {}) {
-    ProgramRun program{std::move(argv), {}, output};
+    // Member by member: GCC 12 at -O3 takes the aggregate's empty input
+    // for uninitialized.
+    ProgramRun program;
+    program.argv = std::move(argv);
+    program.output = std::move(output);
     return windows::runProgram(program, files, screen, watch);
   }
   TempDirectory bin, here;
