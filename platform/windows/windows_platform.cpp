@@ -380,7 +380,10 @@ std::string WindowsPlatform::readKey() {
   sendPacedFrame();
   present();
   takeInput(false);
-  return keys_.take();
+  std::string key = keys_.take();
+  // The frames after it are planned for the key, as on the terminal.
+  if (!key.empty()) planner_.keyRead(key);
+  return key;
 }
 
 void WindowsPlatform::waitOn(double seconds) {
