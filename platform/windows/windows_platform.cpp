@@ -12,6 +12,7 @@
 #include "platform/windows/windows_directory_lock.h"
 #include "platform/windows/windows_text.h"
 #include "screen/colours.h"
+#include "text/control.h"
 
 namespace soundmenu {
 
@@ -58,14 +59,6 @@ long monotonicMs() { return static_cast<long>(monotonicSeconds() * 1000); }
 bool isConsole(DWORD which) {
   DWORD mode = 0;
   return GetConsoleMode(GetStdHandle(which), &mode) != 0;
-}
-
-// A report may name files of the directory: it is shown as text, never
-// as control characters.
-std::string printable(std::string_view text) {
-  std::string out;
-  for (const char c : text) out += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
-  return out;
 }
 
 std::vector<std::string> reportLines(std::string_view report) {
@@ -124,7 +117,8 @@ void WindowsPlatform::restore() {
   console_.restore();
   if (keptReport_.empty()) return;
   std::string out;
-  for (const std::string& line : reportLines(keptReport_)) out += printable(line) + "\r\n";
+  // A report may name files of the directory: text, never control characters.
+  for (const std::string& line : reportLines(keptReport_)) out += printableText(line) + "\r\n";
   console_.writeToUserBuffer(out);
 }
 
@@ -293,7 +287,7 @@ void WindowsPlatform::reportFailure(std::string_view report) {
   // too, so that a script learns why the program failed.
   if (!isConsole(STD_OUTPUT_HANDLE)) {
     std::string out;
-    for (const std::string& line : reportLines(report)) out += printable(line) + "\r\n";
+    for (const std::string& line : reportLines(report)) out += printableText(line) + "\r\n";
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()),
               &written, nullptr);
