@@ -85,7 +85,6 @@ ParsedCommand parseCommand(std::string_view line) {
       continue;
     }
     (c == '<' ? cmd.input : cmd.output) = r;
-    rest += ' ';  // keeps the words on either side apart
   }
   cmd.text = trimBlanks(rest);
   cmd.words = splitWords(cmd.text);

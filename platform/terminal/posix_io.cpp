@@ -132,19 +132,22 @@ std::string WriteOpen::reason() const {
 }
 
 // Looked at before it is opened, so that a pipe or a device is never
-// opened at all; the open itself follows no link, and what it opened is
-// looked at again, as the name may have changed in between. A file that is
-// replaced is never truncated in place: its name is unlinked and a new file
-// made with O_EXCL, so that another (hard) link to the old one elsewhere
-// keeps every byte, and a name planted in between makes the open fail
-// instead of being written through.
+// opened at all; the open itself (openLookedAt) follows no link, and what
+// it opened is looked at again, as the name may have changed in between. A
+// file that is replaced is never truncated in place: its name is unlinked
+// and a new file made with O_EXCL, so that another (hard) link to the old
+// one elsewhere keeps every byte, and a name planted in between makes the
+// open fail instead of being written through.
 WriteOpen openForWriting(const std::string& path, bool append) {
   struct stat st{};
-  const bool exists = ::lstat(path.c_str(), &st) == 0;
-  if (exists) {
+  if (::lstat(path.c_str(), &st) == 0) {
     if (const char* kind = notRegular(st.st_mode)) return refused(kind);
     if (!append && ::unlink(path.c_str()) != 0) return failed(errno);
   }
+  return openLookedAt(path, append);
+}
+
+WriteOpen openLookedAt(const std::string& path, bool append) {
   const int flags = O_CREAT | O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY |
                     (append ? O_APPEND : O_EXCL);
   const int fd = openFile(path, flags, 0644);
@@ -152,6 +155,7 @@ WriteOpen openForWriting(const std::string& path, bool append) {
   if (fd < 0) return failed(-fd);
   WriteOpen result;
   result.fd = Fd(fd);
+  struct stat st{};
   if (::fstat(fd, &st) != 0) return failed(errno);
   if (const char* kind = notRegular(st.st_mode)) return refused(kind);
   clearNonBlocking(fd);

@@ -70,6 +70,10 @@ struct WriteOpen {
 // a directory in its place is refused, and left as it was, byte for byte.
 WriteOpen openForWriting(const std::string& path, bool append);
 
+// openForWriting's open, after it has looked at the name: it follows no
+// link and looks again at what it opened, for a name that has changed since.
+WriteOpen openLookedAt(const std::string& path, bool append);
+
 // Writes all of `bytes`, partial writes and interruptions retried; 0 or
 // the errno value of the failure.
 int writeAll(int fd, std::string_view bytes);

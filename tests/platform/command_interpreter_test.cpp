@@ -46,6 +46,8 @@ TEST_F(Interpreter, RedirectionsWriteAndReadTheirFiles) {
        "all.fls", dosLines({"A.WAV", "a2.wav", "b.wav"})},
       {"> truncates", {{"out.txt", "old\r\n"}}, "echo new>out.txt", "out.txt",
        dosLines({"new"})},
+      {"words on both sides of an operator without blanks", {}, "echo a>out.txt b", "out.txt",
+       dosLines({"a b"})},
       {">> appends", {{"out.txt", "one\r\n"}}, "echo two >>out.txt", "out.txt",
        dosLines({"one", "two"})},
       {">> creates a missing file", {}, "echo one >> out.txt", "out.txt", dosLines({"one"})},

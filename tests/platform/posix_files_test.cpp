@@ -11,6 +11,7 @@
 
 #include <csignal>
 
+#include "platform/terminal/posix_io.h"
 #include "tests/support/host_files_cases.h"
 #include "tests/support/temp_directory.h"
 
@@ -100,6 +101,21 @@ TEST_F(PosixFilesTest, FailuresOfPosixFilesAreOperationFailures) {
   }
 }
 
+// A line that the disk takes only part of is taken back whole: the file
+// keeps its whole lines, and a later line that fits starts where the cut
+// one did.
+TEST_F(PosixFilesTest, ALineCutShortByAFullDiskIsTakenBack) {
+  const std::unique_ptr<WriteStream> batch = files.openWrite("kelotemp.bat");
+  {
+    const FileSizeLimit limit(16);  // "@echo off\r\n" and 5 bytes more
+    batch->writeLine("@echo off");
+    EXPECT_THROW(batch->writeLine("play a.wav"), OperationFailed);
+    EXPECT_EQ(dir.read("kelotemp.bat"), "@echo off\r\n");
+    batch->writeLine("x");
+  }
+  EXPECT_EQ(dir.read("kelotemp.bat"), "@echo off\r\nx\r\n");
+}
+
 struct PlantedCase {
   const char* what;
   void (*plant)(const TempDirectory& d, const std::string& outside);
@@ -151,6 +167,25 @@ TEST_F(PosixFilesTest, OnlyARegularFileOfTheDirectoryIsEverWritten) {
     }
     EXPECT_EQ(elsewhere.read("bashrc"), "someone's own lines\n");
     EXPECT_FALSE(elsewhere.has("bashrc.new"));
+  }
+}
+
+// The name was a regular file when it was looked at and is a link by the
+// open: the open itself follows no link. Made afresh, the link is also a
+// name planted after the unlink, which the exclusive create refuses.
+TEST_F(PosixFilesTest, ANameTurnedIntoALinkAfterTheLookIsNotWrittenThrough) {
+  for (const bool append : {true, false}) {
+    SCOPED_TRACE(append ? "appended to" : "made afresh");
+    TempDirectory fresh, elsewhere;
+    elsewhere.write("bashrc", "someone's own lines\n");
+    const std::string path = fresh / "out.txt";
+    ASSERT_EQ(::symlink((elsewhere / "bashrc").c_str(), path.c_str()), 0);
+    const posix::WriteOpen file = posix::openLookedAt(path, append);
+    EXPECT_FALSE(file.opened());
+    if (append) {
+      EXPECT_EQ(file.reason(), "it is a symbolic link");
+    }
+    EXPECT_EQ(elsewhere.read("bashrc"), "someone's own lines\n");
   }
 }
 
