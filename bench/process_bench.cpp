@@ -10,9 +10,11 @@
 //    PgDn, End, Home and a letter, in this order, each after the pacing
 //    pause of the one before is over, and the wake-ups each key costs up
 //    to then (voluntary context switches, the pacing pause among them);
-//  - with speech on, the first frame again, and the time from each announced
-//    entry's console write to its utterance reaching a real speech-dispatcher
-//    (through a relay that notes when it comes; see process_speech.h);
+//  - with speech on, the first frame again, the time from Space to the
+//    announced entry's utterance reaching a real speech-dispatcher (through
+//    a relay that notes when it comes; see process_speech.h), which is what
+//    a user waits for, and how far the utterance is ahead of the entry's
+//    own console write, which the frame's pacing holds back;
 //  - the rebuild's two command lines through the real interpreter host;
 //  - beside it, where nnn (a small terminal file manager) is installed, the
 //    same first frame, peak memory and key bytes of nnn started in the
@@ -22,8 +24,11 @@
 // median and maximum, and the target the median must stay under.
 //
 //   soundmenu_process_bench [--runs N] [--idle SECONDS] [path/to/soundmenu]
+//   soundmenu_process_bench --dump [path/to/soundmenu]
 //
 // Without a path it runs the soundmenu built next to it (../app/soundmenu).
+// --dump measures nothing: it prints every byte of each key's frame, in the
+// parts that left apart, in both directories.
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/process_dump.h"
 #include "bench/process_fixture.h"
 #include "bench/process_proc.h"
 #include "bench/process_sort.h"
@@ -56,20 +62,23 @@ using harness::PtyTerminal;
 using harness::SpeechService;
 
 constexpr auto kStartDeadline = 10s;
-// Longer than the pacing pause (0.3 s) with room for a busy machine.
-constexpr auto kAfterKey = 700ms;
+// A key's frame and its pacing pause, with room for a busy machine: the
+// tests' own wait for a key acted on.
+constexpr auto kAfterKey = harness::kKeyActedOn;
 constexpr int kMenuRows = 23;
 constexpr int kPageLines = 22;
 // As many as a full menu holds, like a grown collection.
 constexpr int kCollectionNames = kFullMenuNames;
-// nnn draws a key's picture at once; this leaves room for a busy machine.
-constexpr auto kReferenceAfterKey = 300ms;
+// nnn draws a key's picture at once, with no pause: the room a busy
+// machine needs is all it gets.
+constexpr auto kReferenceAfterKey = harness::kBusyMargin;
 
 struct Options {
   std::string binary;
   std::string reference;  // nnn's path; empty when it is not installed
   int runs = 10;
   double idleSeconds = 10;
+  bool dump = false;
 };
 
 double msBetween(Clock::time_point from, Clock::time_point to) {
@@ -102,10 +111,12 @@ Options parseOptions(int argc, char** argv) {
       o.runs = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--idle" && i + 1 < argc) {
       o.idleSeconds = std::atof(argv[++i]);
+    } else if (arg == "--dump") {
+      o.dump = true;
     } else if (!arg.empty() && arg[0] != '-') {
       o.binary = arg;
     } else {
-      throw std::invalid_argument("usage: soundmenu_process_bench [--runs N] [--idle SECONDS] [soundmenu]");
+      throw std::invalid_argument("usage: soundmenu_process_bench [--runs N] [--idle SECONDS] [--dump] [soundmenu]");
     }
   }
   if (o.binary.empty()) o.binary = binaryNextToUs();
@@ -274,8 +285,13 @@ struct Figures {
   Series referencePeak{"nnn: peak resident after frame, collection names", "MB", {}, {}};
   std::vector<Series> referenceBytes = referenceKeySeries();
   Series speechFrame{"first frame, all.fls there, speech on", "ms", 20, {}};
-  Series speechMs{"console write to its utterance at the speech service", "ms", 1, {}};
-  Series keySpeechMs{"key to its utterance at the speech service (Space)", "ms", {}, {}};
+  // The key's way through the menu and the speech path's own hop: no pause
+  // or gap of the frame is in it.
+  Series keySpeechMs{"key to its utterance at the speech service (Space)", "ms", 2, {}};
+  // Speech never waits for the paced console write: it is never behind what
+  // a screen reader gets from the terminal.
+  Series speechLeadMs{"utterance ahead of the entry's console write (Space)", "ms",
+                      0, {}, Series::Bound::AtLeast};
   Series dirMs{"interpreter: dir /b > a.fls", "ms", {}, {}};
   Series sortMs{"interpreter: sort <a.fls>all.fls", "ms", {}, {}};
 };
@@ -333,6 +349,33 @@ void measureKeys(PtyTerminal& t, const SoundDirectory& dir, KeyFigures& f) {
                textBroughtIn(dir, cursor, after));
     cursor = after;
   }
+}
+
+// Every byte of each key's frame in `dir`, as its parts left.
+void dumpKeys(const Options& o, const SoundDirectory& dir, const char* names) {
+  Session s(o, dir);
+  PtyTerminal& t = s.pty();
+  s.waitForFirstFrame();
+  t.pumpFor(kAfterKey);
+  int cursor = 1;
+  for (const KeyMove& move : kMoves) {
+    const int after = move.cursorAfter(dir);
+    const std::size_t first = t.output().size();
+    if (move.key == VTERM_KEY_NONE)
+      t.typeCharacter(move.typed);
+    else
+      t.pressKey(move.key);
+    const Clock::time_point sent = t.lastSent();
+    const std::vector<Arrival> arrivals = pumpNotingArrivals(t, sent + kAfterKey);
+    if (!menuAt(dir, after)(t))
+      throw std::runtime_error(std::string("the key ") + move.label +
+                               " did not give the expected menu: " + describe(t));
+    printFrame(std::string(move.label) + ", " + names + " (text brought in: " +
+                   std::to_string(static_cast<int>(textBroughtIn(dir, cursor, after))) + " B)",
+               t.output(), first, sent, arrivals);
+    cursor = after;
+  }
+  s.exitFromMenu(false);
 }
 
 void runExistingStart(const Options& o, const SoundDirectory& dir, Figures& f) {
@@ -448,10 +491,10 @@ void runSpeech(const Options& o, const SoundDirectory& dir, const SpeechRelay& r
     const Clock::time_point written = t.lastReceived();
     const auto spoken = relay.waitFor(name + "\r\n.", fromRelay, kStartDeadline);
     if (!spoken) throw std::runtime_error("no utterance of " + name);
-    // Two observers of one moment: a busy machine can make the terminal's
-    // copy the later one.
-    f.speechMs.values.push_back(msBetween(written, *spoken));
+    // The speech path takes the entry as the menu writes it; the terminal
+    // gets it a gap later, after its field was emptied.
     f.keySpeechMs.values.push_back(msBetween(t.lastSent(), *spoken));
+    f.speechLeadMs.values.push_back(msBetween(*spoken, written));
     t.pumpFor(kAfterKey);
   }
   t.pressKey(VTERM_KEY_HOME);
@@ -500,8 +543,8 @@ void report(const Options& o, const Figures& f) {
   printReference(f);
   for (const KeyFigures* keys : {&f.shortKeys, &f.collectionKeys})
     for (const Series& s : keys->ms) printSeries(s);
-  printSeries(f.speechMs);
   printSeries(f.keySpeechMs);
+  printSeries(f.speechLeadMs);
   for (const KeyFigures* keys : {&f.shortKeys, &f.collectionKeys}) printSeries(keys->wakeups);
   printSeries(f.dirMs);
   printSeries(f.sortMs);
@@ -515,6 +558,11 @@ int run(int argc, char** argv) {
     throw std::runtime_error("cannot run " + o.binary + " (give its path)");
   const SoundDirectory dir;
   const SoundDirectory collection(NameStyle::Collection, kCollectionNames);
+  if (o.dump) {
+    dumpKeys(o, collection, "collection names");
+    dumpKeys(o, dir, "8.3 names");
+    return 0;
+  }
   Figures f;
   for (int i = 0; i < o.runs; ++i) runRebuildStart(o, dir, f);
   for (int i = 0; i < o.runs; ++i) runExistingStart(o, dir, f);

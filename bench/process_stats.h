@@ -1,5 +1,6 @@
 // One measured figure over several runs, and the line that reports it:
-// minimum and median (the median is held to a target), then maximum.
+// minimum and median (the median is held to a target, as its most or its
+// least), then maximum.
 #pragma once
 
 #include <algorithm>
@@ -11,10 +12,14 @@
 namespace soundmenu::bench {
 
 struct Series {
+  enum class Bound { AtMost, AtLeast };
   std::string label;
   std::string unit;
-  std::optional<double> target;  // the median must not exceed it
+  std::optional<double> target;  // the median must not exceed it (or fall below it)
   std::vector<double> values;
+  Bound bound = Bound::AtMost;
+
+  bool met() const { return bound == Bound::AtMost ? median() <= *target : median() >= *target; }
 
   double min() const { return *std::min_element(values.begin(), values.end()); }
   double max() const { return *std::max_element(values.begin(), values.end()); }
@@ -38,7 +43,8 @@ inline void printSeries(const Series& s) {
   }
   std::printf("%-64s %10.3f %10.3f %10.3f", label.c_str(), s.min(), s.median(), s.max());
   if (s.target)
-    std::printf(" %10.3g  %s", *s.target, s.median() <= *s.target ? "ok" : "MISSED");
+    std::printf(" %s%9.3g  %s", s.bound == Series::Bound::AtLeast ? ">" : " ", *s.target,
+                s.met() ? "ok" : "MISSED");
   std::printf("\n");
 }
 
