@@ -8,7 +8,8 @@
 
 namespace soundmenu {
 
-Step runStep(Context& ctx, Step step) {
+Step StepLoop::runStep(Step step) {
+  Context& ctx = ctx_;
   switch (step) {
     case Step::StartUp: return startUp(ctx);
     case Step::PlayerSetup: return playerSetup(ctx);
@@ -17,7 +18,7 @@ Step runStep(Context& ctx, Step step) {
     case Step::Rebuild: return rebuildFileList(ctx);
     case Step::Load: return loadMenuList(ctx);
     case Step::Reload: return reloadMenuList(ctx);
-    case Step::Redraw: return redraw(ctx);
+    case Step::Redraw: return redraw(ctx, drawnRows_);
     case Step::InputLoopArming: return inputLoop(ctx, true);
     case Step::InputLoop: return inputLoop(ctx, false);
     case Step::Select: return selectAction(ctx);
@@ -89,13 +90,13 @@ Step routeFailure(Context& ctx, const OperationFailed& failure, Step failed) {
   return endWithFailure(ctx, failure);
 }
 
-void runSteps(Context& ctx, Step first) {
+void StepLoop::runSteps(Step first) {
   Step step = first;
   while (step != Step::Ended) {
     try {
-      step = runStep(ctx, step);
+      step = runStep(step);
     } catch (const OperationFailed& failure) {
-      step = routeFailure(ctx, failure, step);
+      step = routeFailure(ctx_, failure, step);
     }
   }
 }
@@ -103,7 +104,7 @@ void runSteps(Context& ctx, Step first) {
 int runProgram(Platform& platform, std::string commandLine) {
   Context ctx{platform, State{}};
   ctx.state.commandLine = std::move(commandLine);
-  runSteps(ctx, Step::StartUp);
+  StepLoop(ctx).runSteps(Step::StartUp);
   return ctx.state.exitStatus;
 }
 

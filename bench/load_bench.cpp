@@ -22,8 +22,9 @@ void BM_LoadFullFileList(benchmark::State& state) {
   VirtualPlatform platform;
   platform.files["all.fls"] = fullFileList();
   Context ctx{platform, State{}};
+  StepLoop loop{ctx};
   for (auto _ : state) {
-    runStep(ctx, Step::Load);
+    loop.runStep(Step::Load);
     benchmark::DoNotOptimize(ctx.state.menu[1].data());
   }
   state.counters["entries"] = ctx.state.entryCount;
@@ -33,7 +34,7 @@ BENCHMARK(BM_LoadFullFileList)->Unit(benchmark::kMicrosecond);
 Context loadedContext(VirtualPlatform& platform) {
   platform.files["all.fls"] = fullFileList();
   Context ctx{platform, State{}};
-  runStep(ctx, Step::Load);
+  StepLoop(ctx).runStep(Step::Load);
   return ctx;
 }
 
@@ -41,10 +42,11 @@ Context loadedContext(VirtualPlatform& platform) {
 void BM_DrawMenuRows(benchmark::State& state) {
   VirtualPlatform platform;
   Context ctx = loadedContext(platform);
+  DrawnRows drawn;
   for (auto _ : state) {
     ctx.state.cursor = ctx.state.cursor % ctx.state.entryCount + 1;
-    drawMenuRows(platform.screen(), ctx.state);
-    rememberMenuRows(platform.screen(), ctx.state);
+    drawMenuRows(platform.screen(), drawn, ctx.state);
+    rememberMenuRows(platform.screen(), drawn);
   }
 }
 BENCHMARK(BM_DrawMenuRows);
@@ -55,10 +57,11 @@ void BM_AnnouncedRedraw(benchmark::State& state) {
   VirtualPlatform platform;
   platform.clockStep = 1.0;
   Context ctx = loadedContext(platform);
+  StepLoop loop{ctx};
   for (auto _ : state) {
     ctx.state.cursor = ctx.state.cursor % ctx.state.entryCount + 1;
     ctx.state.announce = 1;
-    runStep(ctx, Step::Redraw);
+    loop.runStep(Step::Redraw);
     platform.consoleOutput.clear();
   }
 }

@@ -23,9 +23,6 @@ inline constexpr int kFirstFileEntry = 4;
 inline constexpr int kMaxEntries = 4464;
 inline constexpr int kBlankEntries = 23;
 
-// What the menu window's own text left on each row (menu/window_rows.cpp).
-struct DrawnRows;
-
 struct JoystickThresholds {
   int xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
 };
@@ -78,9 +75,6 @@ struct State {
   // load puts the cursor back on it, so that the next Enter tries again
   // instead of ending the program. Empty otherwise.
   std::string cursorEntryAfterLoad;
-
-  // Kept by the menu window between redraws; made on its first redraw.
-  std::shared_ptr<DrawnRows> drawnRows;
 
   std::string_view entry(int i) const {
     assert(i >= 1 && i <= menu.size() && "entry out of range");

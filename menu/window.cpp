@@ -6,7 +6,6 @@
 #include <string>
 
 #include "menu/input.h"
-#include "menu/window_rows.h"
 #include "platform/frame_times.h"
 #include "screen/header.h"
 
@@ -82,17 +81,17 @@ Step handOver(State& s) {
 
 }  // namespace
 
-Step redraw(Context& ctx) {
+Step redraw(Context& ctx, DrawnRows& drawn) {
   State& s = ctx.state;
   Screen& screen = ctx.screen();
   const std::string_view name = shownName(s.entry(s.cursor));
   ctx.platform.beginFrame(frameOf(s, name));
-  drawMenuRows(screen, s);
+  drawMenuRows(screen, drawn, s);
   if (s.announce)
     markAnnounced(screen, s.colours, name);
   else
     markQuietly(screen, name);
-  rememberMenuRows(screen, s);
+  rememberMenuRows(screen, drawn);
   pacingPause(ctx);
   return handOver(s);
 }

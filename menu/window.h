@@ -3,10 +3,13 @@
 #pragma once
 
 #include "core/state.h"
+#include "menu/window_rows.h"
 
 namespace soundmenu {
 
 // Continues with the input loop (its trap-arming entry after a button event).
-Step redraw(Context& ctx);
+// `drawn` is what the window drew last; the caller keeps it from one redraw
+// to the next.
+Step redraw(Context& ctx, DrawnRows& drawn);
 
 }  // namespace soundmenu

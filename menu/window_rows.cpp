@@ -1,7 +1,6 @@
 #include "menu/window_rows.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 
 #include "text/utf8.h"
@@ -11,30 +10,9 @@ namespace soundmenu {
 
 namespace {
 
-constexpr int kMenuRows = kLastMenuRow - kFirstMenuRow + 1;
 constexpr int kTrailingBlanks = 7;
 // No screen cell holds it: the screen decodes nothing beyond U+10FFFF.
 constexpr Cell kNotOurs{static_cast<char32_t>(0x110000), 0};
-
-}  // namespace
-
-// What the window's own text showed on each row at the end of the last
-// redraw on `screen` since its last clear: `width` cells from column 10,
-// kNotOurs where another writer's text stood among them.
-struct DrawnRows {
-  const Screen* screen = nullptr;
-  unsigned clears = 0;
-  std::array<int, kMenuRows> width{};
-  std::array<std::array<Cell, kRowCells>, kMenuRows> cells{};
-  std::array<std::array<bool, kRowCells>, kMenuRows> othersText{};
-};
-
-namespace {
-
-DrawnRows& drawnRows(State& state) {
-  if (!state.drawnRows) state.drawnRows = std::make_shared<DrawnRows>();
-  return *state.drawnRows;
-}
 
 void forgetIfStale(DrawnRows& drawn, const Screen& screen) {
   if (drawn.screen == &screen && drawn.clears == screen.clearCount()) return;
@@ -101,8 +79,7 @@ std::string_view shownName(std::string_view entry) {
   return firstCells(displayedName(entry), kRowCells, cells);
 }
 
-void drawMenuRows(Screen& screen, State& state) {
-  DrawnRows& drawn = drawnRows(state);
+void drawMenuRows(Screen& screen, DrawnRows& drawn, const State& state) {
   forgetIfStale(drawn, screen);
   std::string text;
   text.reserve(kColumns * 4);
@@ -112,8 +89,7 @@ void drawMenuRows(Screen& screen, State& state) {
             text);
 }
 
-void rememberMenuRows(const Screen& screen, State& state) {
-  DrawnRows& drawn = drawnRows(state);
+void rememberMenuRows(const Screen& screen, DrawnRows& drawn) {
   assert(drawn.screen == &screen && "remembering rows that were not drawn");
   for (int k = 0; k < kMenuRows; ++k)
     for (int c = 0; c < drawn.width[k]; ++c)

@@ -15,7 +15,7 @@ using testing::runUntilIdle;
 // Runs one step the way the program loop does, failures routed.
 Step runRouted(Context& ctx, Step step) {
   try {
-    return runStep(ctx, step);
+    return StepLoop(ctx).runStep(step);
   } catch (const OperationFailed& failure) {
     return routeFailure(ctx, failure);
   }
@@ -172,7 +172,7 @@ TEST(ExitAction, ClearsClosesTheBatchFileUnrunAndEndsWith0) {
   ctx.state.batch = p.openWrite("kelotemp.bat");
   ctx.state.batch->writeLine("@echo off");
   p.consoleOpen = true;
-  EXPECT_EQ(runStep(ctx, Step::Exit), Step::Ended);
+  EXPECT_EQ(StepLoop(ctx).runStep(Step::Exit), Step::Ended);
   EXPECT_EQ(ctx.state.exitStatus, 0);
   EXPECT_EQ(p.screen().dump(), std::string(24, '\n'));
   EXPECT_EQ(p.screen().attributeAt(12, 40), 0x1F);
@@ -189,7 +189,8 @@ TEST(WholeRun, StartsIntoTheMenuAndExitsWith0) {
   p.files["all.fls"] = "SONG.WAV\r\n";
   p.pushKey("\r");  // Enter on entry 1: Exit
   Context ctx{p, State{}};
-  EXPECT_TRUE(runUntilIdle(ctx, Step::StartUp));
+  StepLoop loop{ctx};
+  EXPECT_TRUE(runUntilIdle(loop, Step::StartUp));
   EXPECT_EQ(ctx.state.exitStatus, 0);
 }
 

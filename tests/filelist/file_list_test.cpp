@@ -67,10 +67,11 @@ class FileListTest : public ::testing::Test {
  protected:
   VirtualPlatform platform;
   Context ctx{platform, State{}};
+  StepLoop loop{ctx};
 
   Step load(const std::string& fileList) {
     platform.files["all.fls"] = fileList;
-    return runStep(ctx, Step::Load);
+    return loop.runStep(Step::Load);
   }
 };
 
@@ -230,7 +231,7 @@ TEST(FileListLimit, CountsTheNamesPastThe4438thAndSaysHowManyWereLeftOut) {
   platform.readable = platform.fileList.size() + 1;  // and the end
   Context ctx{platform, State{}};
 
-  EXPECT_EQ(runStep(ctx, Step::Load), Step::Redraw);
+  EXPECT_EQ(StepLoop(ctx).runStep(Step::Load), Step::Redraw);
   EXPECT_EQ(ctx.state.entryCount, 4441);
   EXPECT_EQ(ctx.state.entry(4441), "s4438.wav");
   EXPECT_TRUE(platform.screen().rowText(25).starts_with(
@@ -245,12 +246,12 @@ TEST(FileListLimit, AFailedReadClosesTheFileAndPropagates) {
   platform.readable = 3;  // the second read fails
   Context ctx{platform, State{}};
 
-  EXPECT_THROW(runStep(ctx, Step::Load), OperationFailed);
+  EXPECT_THROW(StepLoop(ctx).runStep(Step::Load), OperationFailed);
   EXPECT_TRUE(platform.closed);
 }
 
 TEST_F(FileListTest, AMissingOrEmptyFileListIsAFailure) {
-  EXPECT_THROW(runStep(ctx, Step::Load), OperationFailed) << "missing";
+  EXPECT_THROW(loop.runStep(Step::Load), OperationFailed) << "missing";
   for (const char* data : {"", "\x1A", "\x1A" "A.WAV\r\n"})
     EXPECT_THROW(load(data), OperationFailed) << "empty: " << data;
 }
@@ -262,7 +263,7 @@ TEST_F(FileListTest, AnEmptyFileListIsRebuiltThroughTheRecoveryPoint) {
   platform.files["all.fls"] = "";
   ctx.state.armed = RecoveryPoint::FileList;
 
-  EXPECT_FALSE(runUntilIdle(ctx, Step::Load));
+  EXPECT_FALSE(runUntilIdle(loop, Step::Load));
 
   EXPECT_EQ(ctx.state.armed, RecoveryPoint::None);
   EXPECT_EQ(platform.commandLines,
@@ -283,7 +284,7 @@ TEST_F(FileListTest, RebuildListsTheDirectoryFreshAndDeletesTheListing) {
     run(line);
   };
 
-  EXPECT_EQ(runStep(ctx, Step::Rebuild), Step::Load);
+  EXPECT_EQ(loop.runStep(Step::Rebuild), Step::Load);
 
   EXPECT_EQ(platform.commandLines,
             (std::vector<std::string>{"dir /b > a.fls", "sort <a.fls>all.fls"}));
@@ -319,7 +320,7 @@ TEST(FileListRebuild, FailuresPropagateWhereTheyHappen) {
     emulateDirAndSort(platform);
     c.arrange(platform);
     Context ctx{platform, State{}};
-    EXPECT_THROW(runStep(ctx, Step::Rebuild), OperationFailed) << c.what;
+    EXPECT_THROW(StepLoop(ctx).runStep(Step::Rebuild), OperationFailed) << c.what;
     EXPECT_EQ(platform.commandLines, c.linesRun) << c.what;
   }
 }

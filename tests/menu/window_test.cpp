@@ -33,6 +33,7 @@ class WindowTest : public ::testing::Test {
  protected:
   VirtualPlatform platform;
   Context ctx{platform, State{}};
+  StepLoop loop{ctx};
   Screen& screen = platform.screen();
 
   // Every cell '#' in an attribute the window never writes, so that each
@@ -55,7 +56,7 @@ class WindowTest : public ::testing::Test {
     ctx.state.buttonEvent = event;
     ctx.state.armTrapsAtHandOver = armTraps;
     platform.consoleOutput.clear();
-    return runStep(ctx, Step::Redraw);
+    return loop.runStep(Step::Redraw);
   }
 
   // Columns 1 to 9 as `left`, then `fromColumn10`, then '#' to column 80.
@@ -154,7 +155,7 @@ TEST_F(WindowTest, PauseEndsAtTheFirstReadingAboveTheDeadline) {
 TEST_F(WindowTest, KeysTypedTogetherActAPauseApartEachFrameInsideItsPause) {
   testing::setMenu(ctx.state, {"bell.wav", "cello.wav", "drum.wav"});
   platform.pushKeys({" ", " ", " "});
-  EXPECT_FALSE(testing::runUntilIdle(ctx, Step::Redraw));
+  EXPECT_FALSE(testing::runUntilIdle(loop, Step::Redraw));
   EXPECT_EQ(ctx.state.cursor, kFirstFileEntry) << "every key acted";
 
   std::map<std::size_t, std::pair<double, double>> sent;  // frame: first and last part

@@ -178,7 +178,8 @@ std::vector<std::vector<VirtualPlatform::SentPart>> partsPerKey(
   double at = p.now;
   for (const std::string& k : keys) p.pushKey(k, at += 1);
   Context ctx{p, State{}};
-  testing::runUntilIdle(ctx, Step::StartUp);
+  StepLoop loop{ctx};
+  testing::runUntilIdle(loop, Step::StartUp);
   std::vector<std::vector<VirtualPlatform::SentPart>> perKey(keys.size());
   for (const VirtualPlatform::SentPart& s : p.sentParts)
     if (s.frame >= 2 && s.frame - 2 < keys.size()) perKey[s.frame - 2].push_back(s);

@@ -167,7 +167,8 @@ void typeKeys(VirtualPlatform& p, const std::vector<std::string>& keys) {
 std::vector<Utterance> spokenInRun(VirtualPlatform& p, const std::vector<std::string>& keys) {
   typeKeys(p, keys);
   Context ctx{p, State{}};
-  testing::runUntilIdle(ctx, Step::StartUp);
+  StepLoop loop{ctx};
+  testing::runUntilIdle(loop, Step::StartUp);
   return p.spoken;
 }
 

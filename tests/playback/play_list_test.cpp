@@ -169,9 +169,10 @@ TEST(SelectAction, ExitWithAnOpenBatchFileKeepsItsLinesAndRunsNothing) {
   Context ctx{p, State{}};
   testing::setMenu(ctx.state, {"song.wav", "tune.mid"});
   ctx.state.playerCommand = "nusound /v:10";
+  StepLoop loop{ctx};
   for (int cursor : {kSong, kTune, kExit}) {
     ctx.state.cursor = cursor;
-    if (runStep(ctx, Step::Select) == Step::Exit) runStep(ctx, Step::Exit);
+    if (loop.runStep(Step::Select) == Step::Exit) loop.runStep(Step::Exit);
   }
   EXPECT_EQ(*p.findFile("kelotemp.bat"),
             "@echo off\r\nnusound /v:10 song.wav > nul\r\nnusound /v:10 tune.mid > nul\r\n");
@@ -192,8 +193,9 @@ TEST(PlayListRun, ClearsOnlyBeforeTheRunThenDrawsTheHeaderAndArmsTheButtons) {
     p.screen().writeConsole("Bad command or file name", true);
   };
   ctx.state.cursor = kPlay;
-  ASSERT_EQ(runStep(ctx, Step::Select), Step::PlayListRun);
-  EXPECT_EQ(runStep(ctx, Step::PlayListRun), Step::Redraw);
+  StepLoop loop{ctx};
+  ASSERT_EQ(loop.runStep(Step::Select), Step::PlayListRun);
+  EXPECT_EQ(loop.runStep(Step::PlayListRun), Step::Redraw);
   EXPECT_EQ(p.screen().rowText(1).substr(0, 20), "         File List  ");
   EXPECT_EQ(p.screen().rowText(20).substr(0, 24), "Bad command or file name");
   EXPECT_TRUE(ctx.state.armTrapsAtHandOver);

@@ -217,7 +217,8 @@ TEST(PlayerSetup, FailuresWithNoRecoveryPointEndTheProgram) {
     Context ctx{p, State{}};
     c.prepare(p);
     testing::typeKeys(p, {"2", "y"});
-    EXPECT_TRUE(testing::runUntilIdle(ctx, Step::PlayerSetup)) << c.what;
+    StepLoop loop{ctx};
+    EXPECT_TRUE(testing::runUntilIdle(loop, Step::PlayerSetup)) << c.what;
     EXPECT_EQ(ctx.state.exitStatus, 255) << c.what;
     EXPECT_EQ(p.reports.size(), 1u) << c.what;
   }
@@ -251,7 +252,8 @@ TEST(PlayerSetup, FirstRunWithoutAChoiceFileSetsUpThenShowsTheText) {
   Context ctx{p, State{}};
   p.files[kInformationTextName] = "Welcome\r\n";
   testing::typeKeys(p, {"1", "y", "x"});
-  testing::runUntilIdle(ctx, Step::StartUp);
+  StepLoop loop{ctx};
+  testing::runUntilIdle(loop, Step::StartUp);
   ASSERT_GE(p.commandLines.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(p.commandLines.begin(), p.commandLines.begin() + 3),
             (std::vector<std::string>{"cls", "play aha.wav > nul", "play dorvix.wav > nul"}));

@@ -348,6 +348,9 @@ class Soak {
   const ActionProbe& probe_;
   std::unique_ptr<SoakPlatform> platform_;
   std::unique_ptr<Context> ctx_;
+  // Made afresh with each context: what the window drew was drawn on the
+  // platform's screen, which goes with it.
+  std::unique_ptr<StepLoop> loop_;
   std::array<bool, 2> trapOn_{};
   Step step_ = Step::SecondStage;
   bool drawn_ = false;  // the first redraw has been made
@@ -388,7 +391,9 @@ void Soak::renewPlatform(bool newRun) {
     carried.playerCommand = "play";
     carried.colours = coloursFromAttribute(7);
   }
+  loop_.reset();
   ctx_ = std::make_unique<Context>(Context{*fresh, std::move(carried)});
+  loop_ = std::make_unique<StepLoop>(*ctx_);
   platform_ = std::move(fresh);
   inputs_.holdsMade = 0;
 }
@@ -400,7 +405,7 @@ void Soak::takeTrapChanges() {
 
 Step Soak::runRouted(Step s) {
   try {
-    return runStep(*ctx_, s);
+    return loop_->runStep(s);
   } catch (const OperationFailed& failure) {
     fail(std::string("an operation failed: ") + failure.what());
     return routeFailure(*ctx_, failure);

@@ -6,11 +6,12 @@
 
 namespace soundmenu::testing {
 
-// Runs from `first` until the program ends or waits with the script empty.
-// Returns true when it ended (Exit or a failure), false when the script ran out.
-inline bool runUntilIdle(Context& ctx, Step first) {
+// Runs `loop` from `first` until the program ends or waits with the script
+// empty. Returns true when it ended (Exit or a failure), false when the
+// script ran out.
+inline bool runUntilIdle(StepLoop& loop, Step first) {
   try {
-    runSteps(ctx, first);
+    loop.runSteps(first);
     return true;
   } catch (const ScriptEnded&) {
     return false;
