@@ -194,5 +194,21 @@ TEST(WholeRun, StartsIntoTheMenuAndExitsWith0) {
   EXPECT_EQ(ctx.state.exitStatus, 0);
 }
 
+// The loop keeps what the window drew from one redraw to the next, past the
+// steps between them: the short name that follows the long one on its row
+// blanks the long one's tail (the seven blanks after a name would hide the
+// loss of a shorter difference).
+TEST(WholeRun, AShorterNameBlanksTheLongerOnesTailKeyAfterKey) {
+  VirtualPlatform p;
+  p.files["tarnevol.cfg"] = "play\r\n";
+  p.files["all.fls"] = "LONGER-THAN-SEVEN.WAV\r\nAB.WAV\r\n";
+  p.pushKey(" ");  // the next entry: "ab" comes up to the long name's row
+  Context ctx{p, State{}};
+  StepLoop loop{ctx};
+  EXPECT_FALSE(runUntilIdle(loop, Step::StartUp));
+  ASSERT_EQ(ctx.state.cursor, kPlayEntry);
+  EXPECT_EQ(p.screen().rowText(5).substr(9, 24), "ab" + std::string(22, ' '));
+}
+
 }  // namespace
 }  // namespace soundmenu
