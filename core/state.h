@@ -30,8 +30,6 @@ struct JoystickThresholds {
 // A press served by a button routine, waiting for the input loop.
 enum class ButtonEvent { None, Button1, Button2 };
 
-enum class PlayMode { Play, Replay };
-
 struct State {
   // Menu list, numbered from 1; see entry().
   MenuList menu;
@@ -62,7 +60,6 @@ struct State {
 
   // "kelotemp.bat" while it is open for writing; null when it is closed.
   std::unique_ptr<WriteStream> batch;
-  PlayMode playMode = PlayMode::Play;
 
   RecoveryPoint armed = RecoveryPoint::None;
   // The failure that the file list recovery point took, but for the

@@ -54,8 +54,9 @@ Step selectAction(Context& ctx) {
   s.typeAheadCount = 0;
   switch (s.cursor) {
     case kExitEntry: return Step::Exit;
-    case kPlayEntry: s.playMode = PlayMode::Play; return Step::PlayListRun;
-    case kReplayEntry: s.playMode = PlayMode::Replay; return Step::PlayListRun;
+    // Play and Replay run alike (see playListRun).
+    case kPlayEntry:
+    case kReplayEntry: return Step::PlayListRun;
     default: break;
   }
   // A blank entry below the last file names no file to play.
