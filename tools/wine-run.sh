@@ -5,7 +5,8 @@
 # nearest folder above it with a CMakeCache.txt; $WINEPREFIX elsewhere) and
 # is made once, on first use; its server stays up between the runs of a
 # test session, so that each run starts in a fraction of a second, and ends
-# by itself a minute after the last one. Two more forms:
+# by itself a minute after the last one. A start that wine fails before the
+# program runs is tried again (see kNeverRan). Two more forms:
 #   tools/wine-run.sh --prepare BUILD_DIR   makes the prefix and starts the server
 #   tools/wine-run.sh --stop BUILD_DIR      ends the server at once
 set -euo pipefail
@@ -24,13 +25,21 @@ prefix_for() {
 }
 
 # No window, no debugger that answers a crash with a random status, no
-# .NET or HTML engine to install, no log on standard error.
+# .NET or HTML engine to install, no log on standard error but for errors
+# in laying out a process's memory (see run_program).
 unset DISPLAY WAYLAND_DISPLAY
-export WINEDEBUG=-all
+export WINEDEBUG=-all,err+virtual
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 
+# Wine takes only an absolute prefix (make passes the tree relative).
+prefix_of_tree() {
+  echo "$(cd "$1" && pwd)/wine-prefix"
+}
+
 if [ "${1:-}" = --stop ]; then
-  export WINEPREFIX="${2:?--stop needs the build tree}/wine-prefix"
+  [ -d "${2:?--stop needs the build tree}" ] || exit 0
+  WINEPREFIX="$(prefix_of_tree "$2" --stop)"
+  export WINEPREFIX
   if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
   exit 0
 fi
@@ -62,7 +71,9 @@ start_server() {
 }
 
 if [ "${1:-}" = --prepare ]; then
-  export WINEPREFIX="${2:?--prepare needs the build tree}/wine-prefix"
+  mkdir -p "${2:?--prepare needs the build tree}"
+  WINEPREFIX="$(prefix_of_tree "$2" --prepare)"
+  export WINEPREFIX
   make_prefix
   start_server
   exit 0
@@ -75,4 +86,37 @@ export WINEPREFIX
 make_prefix
 
 start_server
-exec wine "$program" "$@"
+
+# Now and then, about once in a few thousand starts on a busy machine, a
+# wine process finds the place of its shared user data taken by something
+# else laid out first; it ends at once with status 1, before the program
+# has run at all, and says so among wine's errors. That start, and only
+# that one, is tried again: status 1, nothing at all on standard output (a
+# test program that ran has written there), and wine's word for it on
+# standard error. Every other outcome is the program's, passed on as it is.
+readonly kNeverRan="failed to map the shared user data"
+readonly kTries=3
+
+output="$(mktemp)"
+errors="$(mktemp)"
+trap 'rm -f "$output" "$errors"' EXIT
+
+# Standard error is held until the program ends, so that a retried start
+# leaves one line in the test's log, not wine's own.
+run_program() {
+  set +e
+  wine "$program" "$@" 2>"$errors" | tee "$output"
+  status=${PIPESTATUS[0]}
+  set -e
+}
+
+for ((try = 1; ; ++try)); do
+  run_program "$@"
+  if [ "$status" -eq 1 ] && [ ! -s "$output" ] && grep -qF "$kNeverRan" "$errors" &&
+    [ "$try" -lt "$kTries" ]; then
+    echo "wine-run.sh: wine ended before $(basename "$program") ran ($kNeverRan); starting it again" >&2
+    continue
+  fi
+  cat "$errors" >&2
+  exit "$status"
+done

@@ -1,11 +1,10 @@
 #include "platform/terminal/kept_report.h"
 
-#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
+#include "platform/failure_report.h"
 #include "platform/terminal/posix_io.h"
-#include "text/control.h"
 
 namespace soundmenu {
 
@@ -44,26 +43,12 @@ void KeptReport::keep(const Screen& screen, std::string_view report) {
 std::string KeptReport::shownAgain() const {
   std::string out;
   for (const std::string& line : keptLines_) out += line + "\r\n";
-  // A report may name files of the directory: text, never control sequences.
-  for (const std::string& line : lines(report_)) out += printableText(line) + "\r\n";
-  return out;
-}
-
-std::vector<std::string> KeptReport::lines(std::string_view report) {
-  std::vector<std::string> lines;
-  while (!report.empty()) {
-    const std::size_t end = std::min(report.find('\n'), report.size());
-    lines.emplace_back(report.substr(0, end));
-    report.remove_prefix(std::min(end + 1, report.size()));
-  }
-  return lines;
+  return out + printedReport(report_, "\r\n");
 }
 
 void KeptReport::copyToPlainOutput(std::string_view report) {
   if (isatty(STDOUT_FILENO)) return;
-  std::string out;
-  for (const std::string& line : lines(report)) out += printableText(line) + "\n";
-  writeIgnoringBrokenPipe(STDOUT_FILENO, out);
+  writeIgnoringBrokenPipe(STDOUT_FILENO, printedReport(report, "\n"));
 }
 
 }  // namespace soundmenu

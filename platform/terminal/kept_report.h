@@ -24,8 +24,6 @@ class KeptReport {
   bool kept() const { return !report_.empty(); }
   /// The console's lines and the report, as the normal screen gets them.
   std::string shownAgain() const;
-  /// The report's lines, each without its "\n".
-  static std::vector<std::string> lines(std::string_view report);
   /// Writes the report to standard output when that is no terminal.
   static void copyToPlainOutput(std::string_view report);
 

@@ -55,7 +55,7 @@ class PosixInterpreter {
   PosixInterpreter& operator=(const PosixInterpreter&) = delete;
 
   // Runs one command line and waits until it ends; throws OperationFailed
-  // when it cannot run or is longer than 124 characters.
+  // when it cannot run or is longer than kMaxCommandLine.
   void run(std::string_view line);
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include "platform/failure_report.h"
 #include "platform/rounding.h"
 #include "platform/terminal/posix_clock.h"
 #include "platform/terminal/posix_directory_lock.h"
@@ -148,8 +149,7 @@ void TerminalPlatform::reportFailure(std::string_view report) {
   report_.keep(screen_, report);
   // Without a second screen, this one is left as it is at the end.
   if (caps_.enterAlternateScreen.empty()) modes_.setUndo(screenMode_, caps_.resetAttributes);
-  screen_.writeConsole("", true);
-  for (const std::string& line : KeptReport::lines(report)) screen_.writeConsole(line, true);
+  writeReport(screen_, report);
   present();
   KeptReport::copyToPlainOutput(report);
 }

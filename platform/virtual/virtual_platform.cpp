@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/failure_report.h"
 #include "platform/memory_stream.h"
 #include "platform/virtual/virtual_interpreter_host.h"
 
@@ -334,13 +335,7 @@ void VirtualPlatform::remove(std::string_view name) {
 
 void VirtualPlatform::reportFailure(std::string_view report) {
   reports.emplace_back(report);
-  screen_.writeConsole("", true);
-  for (std::string_view rest = report;;) {
-    const std::size_t end = rest.find('\n');
-    screen_.writeConsole(rest.substr(0, end), true);
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
-  }
+  writeReport(screen_, report);
 }
 
 // --- answers kept ----------------------------------------------------------------

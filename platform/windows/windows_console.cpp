@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/windows/windows_text.h"
+#include "text/control.h"
 
 namespace soundmenu {
 
@@ -30,9 +31,9 @@ void appendUtf16(std::wstring& out, char32_t ch) {
 // A cell holds one UTF-16 code unit: a letter with its combining marks is
 // shown composed where Unicode has one character for it (e and U+0301 as
 // é), else as the letter alone; a character beyond the first plane as
-// U+FFFD.
+// U+FFFD; a control character as the screen shows it.
 wchar_t shownCharacter(const Cell& cell) {
-  char32_t ch = cell.ch < 32 ? U' ' : cell.ch;
+  const char32_t ch = isControlCharacter(cell.ch) ? kShownForControl : cell.ch;
   if (cell.marks()[0] != 0 && ch < 0x10000) {
     std::wstring decomposed;
     appendUtf16(decomposed, ch);
@@ -188,7 +189,9 @@ void WindowsConsole::writeCells(const Screen& screen, int row, int from, int to)
   std::string text;
   for (int column = from; column <= to; ++column) {
     const Cell& cell = screen.cell(row, column);
-    if (!cell.isContinuation()) text += cell.ch < 32 ? std::string(" ") : cell.text();
+    if (cell.isContinuation()) continue;
+    // Written as console output, a control character would act, not show.
+    text += isControlCharacter(cell.ch) ? std::string(1, kShownForControl) : cell.text();
   }
   writeAt(Position{row, from}, text, screen.cell(row, from).attr);
   drawChanges(screen, row, row);

@@ -7,12 +7,12 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/failure_report.h"
 #include "platform/frame_times.h"
 #include "platform/trap_forwarding.h"
 #include "platform/windows/windows_directory_lock.h"
 #include "platform/windows/windows_text.h"
 #include "screen/colours.h"
-#include "text/control.h"
 
 namespace soundmenu {
 
@@ -61,16 +61,6 @@ bool isConsole(DWORD which) {
   return GetConsoleMode(GetStdHandle(which), &mode) != 0;
 }
 
-std::vector<std::string> reportLines(std::string_view report) {
-  std::vector<std::string> lines;
-  while (!report.empty()) {
-    const std::size_t end = std::min(report.find('\n'), report.size());
-    lines.emplace_back(report.substr(0, end));
-    report.remove_prefix(std::min(end + 1, report.size()));
-  }
-  return lines;
-}
-
 }  // namespace
 
 std::vector<std::string> windows::arguments() {
@@ -115,11 +105,7 @@ WindowsPlatform::~WindowsPlatform() {
 void WindowsPlatform::restore() {
   if (restored_.exchange(true)) return;
   console_.restore();
-  if (keptReport_.empty()) return;
-  std::string out;
-  // A report may name files of the directory: text, never control characters.
-  for (const std::string& line : reportLines(keptReport_)) out += printableText(line) + "\r\n";
-  console_.writeToUserBuffer(out);
+  if (!keptReport_.empty()) console_.writeToUserBuffer(printedReport(keptReport_, "\r\n"));
 }
 
 // --- screen and console -----------------------------------------------------------
@@ -280,14 +266,12 @@ bool WindowsPlatform::keyWaiting() const {
 
 void WindowsPlatform::reportFailure(std::string_view report) {
   keptReport_ = report;
-  screen_.writeConsole("", true);
-  for (const std::string& line : reportLines(report)) screen_.writeConsole(line, true);
+  writeReport(screen_, report);
   present();
   // Standard output that is no console (a file, a pipe) gets the report
   // too, so that a script learns why the program failed.
   if (!isConsole(STD_OUTPUT_HANDLE)) {
-    std::string out;
-    for (const std::string& line : reportLines(report)) out += printableText(line) + "\r\n";
+    const std::string out = printedReport(report, "\r\n");
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()),
               &written, nullptr);

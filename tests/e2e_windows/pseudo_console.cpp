@@ -225,6 +225,25 @@ struct ConsoleProgram::Impl {
     return 0;
   }
 
+  // What the pseudo console has passed on, once it has sent nothing more
+  // for a while.
+  std::string sentOnceQuiet() {
+    const auto end = Clock::now() + kDefaultDeadline;
+    std::size_t seen = std::string::npos;
+    auto still = Clock::now();
+    for (;;) {
+      const auto now = Clock::now();
+      std::unique_lock lock(outputLock);
+      if (sent.size() != seen) {
+        seen = sent.size();
+        still = now + harness::kOutputQuiet;
+      }
+      if (now > still || now > end) return sent;
+      lock.unlock();
+      std::this_thread::sleep_for(kPoll);
+    }
+  }
+
   void start(const ConsoleOptions& options);
   void attach();
   void close();
@@ -298,12 +317,9 @@ void ConsoleProgram::Impl::attach() {
   while (!AttachConsole(process.dwProcessId)) {
     const DWORD error = GetLastError();
     DWORD code = 0;
-    if (GetExitCodeProcess(process.hProcess, &code) && code != STILL_ACTIVE) {
-      Sleep(200);  // for the pseudo console to pass on what the prompt said
-      std::lock_guard lock(outputLock);
+    if (GetExitCodeProcess(process.hProcess, &code) && code != STILL_ACTIVE)
       throw std::runtime_error("the prompt ended with code " + std::to_string(code) +
-                               " before the harness could attach; it said: " + sent);
-    }
+                               " before the harness could attach; it said: " + sentOnceQuiet());
     if (Clock::now() > deadline)
       throw std::runtime_error("AttachConsole failed: error " + std::to_string(error));
     std::this_thread::sleep_for(kPoll);

@@ -28,8 +28,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/frame_times.h"
 #include "tests/e2e_windows/console_keys.h"
+#include "tests/harness/waits.h"
 
 namespace soundmenu::e2e_windows {
 
@@ -37,9 +37,9 @@ using Clock = std::chrono::steady_clock;
 
 // Long enough for wine on a busy two-core machine.
 inline constexpr std::chrono::milliseconds kDefaultDeadline{30000};
-// A picture still for this long, with the program reading, is settled: two
-// pacing pauses, time for a key still waiting in the program to show.
-inline constexpr std::chrono::milliseconds kSettledQuiet{2 * kPacingPauseMs};
+// A picture still for this long, with the program reading, is settled: a
+// key still waiting in the program would have been acted on and shown.
+inline constexpr std::chrono::milliseconds kSettledQuiet = harness::kKeyActedOn;
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
