@@ -87,15 +87,21 @@ make_prefix
 
 start_server
 
-# Now and then, about once in a few thousand starts on a busy machine, a
+# Now and then, about once in three thousand starts on a busy machine, a
 # wine process finds the place of its shared user data taken by something
-# else laid out first; it ends at once with status 1, before the program
-# has run at all, and says so among wine's errors. That start, and only
-# that one, is tried again: status 1, nothing at all on standard output (a
-# test program that ran has written there), and wine's word for it on
-# standard error. Every other outcome is the program's, passed on as it is.
+# the system laid out first at a random address; it ends at once with
+# status 1, before the program has run at all, and says so among wine's
+# errors (in a program that the program starts, CreateProcessW fails).
+# Without random layout, which every process the program starts inherits,
+# no start failed in 20,000, nor a child's in 24,000. Where that cannot be
+# asked for, or should it happen all the same, that start, and only that
+# one, is tried again: status 1, nothing at all on standard output (a test
+# program that ran has written there), and wine's word for it on standard
+# error. Every other outcome is the program's, passed on as it is.
 readonly kNeverRan="failed to map the shared user data"
 readonly kTries=3
+fixed_layout=()
+if setarch -R true 2>/dev/null; then fixed_layout=(setarch -R); fi
 
 output="$(mktemp)"
 errors="$(mktemp)"
@@ -105,7 +111,7 @@ trap 'rm -f "$output" "$errors"' EXIT
 # leaves one line in the test's log, not wine's own.
 run_program() {
   set +e
-  wine "$program" "$@" 2>"$errors" | tee "$output"
+  "${fixed_layout[@]}" wine "$program" "$@" 2>"$errors" | tee "$output"
   status=${PIPESTATUS[0]}
   set -e
 }
