@@ -35,15 +35,19 @@ std::optional<std::string> rightWithoutTabs(const TerminalCapabilities& caps,
   return best;
 }
 
-// Along one row from column `from` to `to`; nothing when the terminal has
-// no way.
-std::optional<std::string> along(const TerminalCapabilities& caps, const RowShown& shown,
-                                 int from, int to) {
+std::string repeated(const std::string& one, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += one;
+  return all;
+}
+
+// Along one row from column `from` to `to`, by relative moves; nothing
+// when the terminal has no way.
+std::optional<std::string> relativelyAlong(const TerminalCapabilities& caps,
+                                           const RowShown& shown, int from, int to) {
   if (to < from) {
     if (caps.columnLeft.empty()) return std::nullopt;
-    std::string left;
-    for (int c = from; c > to; --c) left += caps.columnLeft;
-    return left;
+    return repeated(caps.columnLeft, from - to);
   }
   std::optional<std::string> best = rightWithoutTabs(caps, shown, from, to);
   if (caps.horizontalTab.empty() || nextTabStop(from) > to) return best;
@@ -55,28 +59,44 @@ std::optional<std::string> along(const TerminalCapabilities& caps, const RowShow
   return best;
 }
 
+// Along one row, relatively or by the column's address.
+std::optional<std::string> along(const TerminalCapabilities& caps, const RowShown& shown,
+                                 int from, int to) {
+  std::optional<std::string> best = relativelyAlong(caps, shown, from, to);
+  if (from != to && !caps.columnAddress[to].empty()) keepShorter(best, caps.columnAddress[to]);
+  return best;
+}
+
 }  // namespace
 
-// A line feed keeps the column and a carriage return goes to the first, so
-// the next row's column may be reached in fewer bytes than its address, and
-// a cell of the same row by a move along it.
+// Line feeds, a row up and the row's address keep the column, and a
+// carriage return goes to the first, so a cell of a row near by may be
+// reached in fewer bytes than its address, and a cell of the same row by a
+// move along it.
 std::string shortestMove(const TerminalCapabilities& caps, Position from, Position to,
                          RowShown shown) {
   std::string best(caps.moveTo(to.row, to.column));
   if (from.column > kColumns) return best;
-  const auto consider = [&](std::string start, int column) {
+  const auto consider = [&](const std::string& start, int column) {
     if (std::optional<std::string> rest = along(caps, shown, column, to.column);
         rest && start.size() + rest->size() < best.size())
       best = start + *rest;
   };
+  // The row reached by `toRow`, from the column the cursor stands in or
+  // from the first.
+  const auto fromEitherColumn = [&](const std::string& toRow) {
+    consider(toRow, from.column);
+    consider("\r" + toRow, 1);
+  };
   if (to.row == from.row) {
-    consider("", from.column);
-    consider("\r", 1);
-  } else if (to.row == from.row + 1 && from.row < kRows) {
-    // On the last row a line feed would scroll.
-    consider("\n", from.column);
-    consider("\r\n", 1);
+    fromEitherColumn("");
+    return best;
   }
+  // Line feeds down to the last row, never on it: there one would scroll.
+  if (to.row > from.row && to.row <= kRows) fromEitherColumn(std::string(to.row - from.row, '\n'));
+  if (to.row < from.row && !caps.rowUp.empty())
+    fromEitherColumn(repeated(caps.rowUp, from.row - to.row));
+  if (!caps.rowAddress[to.row].empty()) fromEitherColumn(caps.rowAddress[to.row]);
   return best;
 }
 

@@ -1,8 +1,9 @@
 // The bytes that take the terminal's cursor from a cell where it is known
 // to stand to another: the shortest of the cell's address and the moves the
-// terminal has (a line feed, a carriage return, tabs, a move left or right,
-// blanks written again). Output translation is off while the program runs,
-// so what is counted here is what leaves. Pure.
+// terminal has (line feeds, a row up, the row's address, a carriage
+// return, tabs, a move left or right, the column's address, blanks written
+// again). Output translation is off while the program runs, so what is
+// counted here is what leaves. Pure.
 #pragma once
 
 #include <span>

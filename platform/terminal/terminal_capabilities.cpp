@@ -183,6 +183,30 @@ void loadByCount(const char* name, std::array<std::string, N>& byCount) {
   }
 }
 
+// The ANSI forms of the row's and the column's address, built without the
+// terminfo interpreter.
+constexpr std::string_view kAnsiRowAddress = "\x1b[%i%p1%dd";
+constexpr std::string_view kAnsiColumnAddress = "\x1b[%i%p1%dG";
+
+// `name`, an address of a row or a column, for every place from 1 on
+// (terminfo counts them from 0); all empty when the entry lacks it or an
+// expansion fails.
+template <std::size_t N>
+void loadByPlace(const char* name, std::string_view ansi, char final,
+                 std::array<std::string, N>& byPlace) {
+  byPlace = {};
+  const std::string form = stringCap(name);
+  if (form.empty()) return;
+  for (std::size_t n = 1; n < N; ++n) {
+    byPlace[n] = form == ansi ? "\x1b[" + std::to_string(n) + final
+                              : expanded(name, static_cast<int>(n) - 1);
+    if (byPlace[n].empty()) {
+      byPlace = {};
+      return;
+    }
+  }
+}
+
 constexpr const char* kXtermPasteOn = "\x1b[?2004h";
 constexpr const char* kXtermPasteOff = "\x1b[?2004l";
 
@@ -204,11 +228,18 @@ void loadMovingParts(TerminalCapabilities& caps) {
   loadByCount("dl", caps.deleteLines);
   loadByCount("il", caps.insertLines);
   loadByCount("cuf", caps.columnsRight);
+  // One column by its own string where that is shorter ("ESC [ C").
+  if (const std::string one = stringCap("cuf1");
+      !caps.columnsRight[1].empty() && !one.empty() && one.size() < caps.columnsRight[1].size())
+    caps.columnsRight[1] = one;
   caps.index = stringCap("ind");
   caps.reverseIndex = stringCap("ri");
   caps.deleteLine = stringCap("dl1");
   caps.insertLine = stringCap("il1");
   caps.columnLeft = stringCap("cub1");
+  caps.rowUp = stringCap("cuu1");
+  loadByPlace("vpa", kAnsiRowAddress, 'd', caps.rowAddress);
+  loadByPlace("hpa", kAnsiColumnAddress, 'G', caps.columnAddress);
   if (tigetnum("it") == 8 && tigetflag("xt") <= 0) caps.horizontalTab = stringCap("ht");
   caps.eraseToEndOfLine = stringCap("el");
   caps.eraseBelow = stringCap("ed");
@@ -354,7 +385,11 @@ TerminalCapabilities ansiCapabilities(int colours) {
     caps.insertLines[n] = "\x1b[" + std::to_string(n) + "L";
   }
   for (int n = 1; n < kColumns; ++n) caps.columnsRight[n] = "\x1b[" + std::to_string(n) + "C";
+  caps.columnsRight[1] = "\x1b[C";
   caps.columnLeft = std::string(1, '\b');
+  // A row up is as old as the cursor address; the row's and the column's
+  // own addresses are not, and are left out.
+  caps.rowUp = "\x1b[A";
   caps.horizontalTab = std::string(1, '\t');
   caps.eraseToEndOfLine = "\x1b[K";
   caps.eraseBelow = "\x1b[J";

@@ -65,6 +65,13 @@ struct TerminalCapabilities {
   // where the entry says the stops stand every 8 columns (it#8) and a tab
   // erases nothing it passes; empty without them.
   std::string columnLeft, horizontalTab;
+  // The cursor one row up (cuu1); empty without it.
+  std::string rowUp;
+  // A row's address that keeps the column (vpa) and a column's address
+  // that keeps the row (hpa), by row 1 to 25 and column 1 to 80; all empty
+  // without them.
+  std::array<std::string, kRows + 1> rowAddress;
+  std::array<std::string, kColumns + 1> columnAddress;
   std::string eraseToEndOfLine;            // el
   std::string eraseBelow;                  // ed: from the cursor to the screen's end
   std::string saveCursor, restoreCursor;   // sc, rc

@@ -43,6 +43,7 @@ void TerminalRenderer::forgetRowEnds(const Screen& screen) {
   scrollAllowed_ = false;
   changesSeen_ = ~0ul;
   caretBlankAt_ = 0;
+  textEnd_.fill(0);
 }
 
 bool TerminalRenderer::tooSmall() const {
@@ -133,8 +134,7 @@ void TerminalRenderer::drawEntry(const Screen& screen, const PlannedPart& part,
   if (part.movesCaretOffset) moveCaretOffset(screen, out);
   // Addressed even where it stands already: a reader that speaks the
   // stream takes the entry as one piece when the cursor is placed after it.
-  atKnown_ = false;
-  moveTo(part.cursor, out);
+  placeByAddress(part.cursor, out);
   showCursorAsModel(screen, out);
 }
 
@@ -178,6 +178,7 @@ void TerminalRenderer::followClear(const Screen& screen, std::string& out) {
   setAttribute(fill, out);
   out += caps_.clearScreen;
   for (ShownRow& row : shown_) row.fill(Cell{U' ', fill});
+  textEnd_.fill(0);
   at_ = Position{1, 1};
   atKnown_ = true;
   caretBlankAt_ = 0;
@@ -232,9 +233,12 @@ bool TerminalRenderer::scrollWholeScreen(const Screen& screen,
     out += lineFeed;
     atKnown_ = false;
     const ShownRow bottom = shown_[kRows - 1];
-    shiftRows(shown_, 1, kRows - 2, 1, fill);
+    const int bottomEnd = textEnd_[kRows - 1];
+    shiftShown(1, kRows - 2, 1, fill);
     shown_[kRows - 3] = bottom;
+    textEnd_[kRows - 3] = bottomEnd;
     shown_[kRows - 1].fill(Cell{U' ', fill});
+    textEnd_[kRows - 1] = 0;
     return true;
   }
   if (rows_ == kRows) {
@@ -251,7 +255,7 @@ bool TerminalRenderer::scrollWholeScreen(const Screen& screen,
     return false;
   }
   atKnown_ = false;
-  shiftRows(shown_, 1, kRows, 1, fill);
+  shiftShown(1, kRows, 1, fill);
   return true;
 }
 
@@ -273,12 +277,14 @@ bool TerminalRenderer::clearField(const Screen& screen, int row, int from,
   if (end == kColumns && attributes_.canErase(attr) && !caps_.eraseToEndOfLine.empty() &&
       caps_.eraseToEndOfLine.size() < static_cast<std::size_t>(last - first + 1)) {
     eraseToEnd(row, first, attr, out);
-    // The field's blanks before it are written, not left erased: a
-    // terminal that gives readers a row's text without its erased end
-    // would give this row none, and a reader that counts the characters
-    // before the cursor would take that as a move.
-    for (int c = from; c < first; ++c)
-      if (screen.cell(row, c).ch == U' ') drawCell(Position{row, c}, screen.cell(row, c), out);
+    // The row's text still reaches the field's text, by the field's blanks
+    // before it, written where they are not written already: a terminal
+    // that gives readers a row's text without its erased end would give
+    // this row none, and a reader that counts the characters before the
+    // cursor would take that as a move.
+    if (textEnd_[row - 1] < first - 1)
+      for (int c = from; c < first; ++c)
+        if (screen.cell(row, c).ch == U' ') drawCell(Position{row, c}, screen.cell(row, c), out);
   } else {
     for (int c = first; c <= last; ++c) drawCell(Position{row, c}, Cell{U' ', attr}, out);
   }

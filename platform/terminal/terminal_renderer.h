@@ -81,6 +81,12 @@ class TerminalRenderer {
   void repaintFromBlank(std::string& out);
   void drawCell(Position at, Cell cell, std::string& out);
   void moveTo(Position at, std::string& out);
+  // To `at` by an address (the column's, where the cursor stands on the
+  // row), even where it stands already.
+  void placeByAddress(Position at, std::string& out);
+  // shiftRows() of what the terminal shows, with how far each row's text
+  // reaches.
+  void shiftShown(int top, int bottom, int shift, std::uint8_t fill);
   // The terminal's row for a row of the picture, and whether it is shown.
   int terminalRow(int row) const { return shortScreen() && row == kRows ? kRows - 1 : row; }
   bool hiddenRow(int row) const { return shortScreen() && row == kRows - 1; }
@@ -128,11 +134,16 @@ class TerminalRenderer {
   std::uint8_t fillAttribute(const Screen& screen, int row) const;
   std::optional<Position> knownCursor() const;
   bool blankBelowList(const Screen& screen, int bottom, std::uint8_t fill) const;
+  bool restOfRowBlank(const Screen& screen, Position at, std::uint8_t fill) const;
 
   TerminalCapabilities caps_;
   AttributeSequences attributes_;
   int rows_ = kRows, columns_ = kColumns;
   ShownRows shown_{};
+  // How far each row's text reaches on a terminal that gives readers a row
+  // without its erased end: its last column written since it was erased,
+  // 0 for none (or not known).
+  std::array<int, kRows> textEnd_{};
   bool valid_ = false;     // false: the terminal's content is unknown
   bool noticeShown_ = false;
   // The column of the top row where a written blank stands after its text
@@ -141,6 +152,8 @@ class TerminalRenderer {
   int attribute_ = -1;     // the terminal's attribute; -1 unknown
   Position at_{};          // the terminal's cursor, when atKnown_
   bool atKnown_ = false;
+  // Counts the cursor's moves to another row (or from where it was not known).
+  unsigned long rowsLeft_ = 0;
   int cursorVisible_ = -1;  // -1 unknown
   unsigned long changesSeen_ = ~0ul;
   unsigned clearsSeen_ = 0;

@@ -21,6 +21,7 @@ constexpr Cell kUnknownCell{static_cast<char32_t>(0x110000), 0};
 void TerminalRenderer::repaintFromBlank(std::string& out) {
   out += caps_.resetAttributes + caps_.defaultColours + caps_.clearScreen;
   for (ShownRow& row : shown_) row.fill(Cell{U' ', kPlainAttribute});
+  textEnd_.fill(0);
   caretBlankAt_ = 0;
   attribute_ = kPlainAttribute;
   at_ = Position{1, 1};
@@ -51,6 +52,7 @@ void TerminalRenderer::drawCell(Position at, Cell cell, std::string& out) {
   }
   row[at.column - 1] = cell;
   if (cells == 2) row[at.column] = Cell{0, cell.attr, 0};
+  textEnd_[at.row - 1] = std::max(textEnd_[at.row - 1], at.column + cells - 1);
   // After the last column the terminal's cursor waits at the margin (or
   // wraps, on some terminals): address the next cell explicitly.
   if (at.column + cells <= kColumns)
@@ -64,12 +66,35 @@ void TerminalRenderer::moveTo(Position at, std::string& out) {
   // A cursor on the row left out waits on the bottom row. On 24 rows every
   // move is an address: a line feed on the terminal's last row would scroll.
   const Position to{hiddenRow(at.row) ? kRows - 1 : terminalRow(at.row), at.column};
+  if (!atKnown_ || at.row != at_.row) ++rowsLeft_;
   if (atKnown_ && !shortScreen())
     out += shortestMove(caps_, at_, at, RowShown{shown_[at.row - 1], attribute_});
   else
     out += caps_.moveTo(to.row, to.column);
   at_ = at;
   atKnown_ = true;
+}
+
+void TerminalRenderer::placeByAddress(Position at, std::string& out) {
+  const std::string_view cell = caps_.moveTo(terminalRow(at.row), at.column);
+  const std::string& column = caps_.columnAddress[at.column];
+  if (!atKnown_ || at.row != at_.row) ++rowsLeft_;
+  if (atKnown_ && at_.row == at.row && !hiddenRow(at.row) && !column.empty() &&
+      column.size() < cell.size())
+    out += column;
+  else
+    out += hiddenRow(at.row) ? caps_.moveTo(kRows - 1, at.column) : cell;
+  at_ = at;
+  atKnown_ = true;
+}
+
+void TerminalRenderer::shiftShown(int top, int bottom, int shift, std::uint8_t fill) {
+  shiftRows(shown_, top, bottom, shift, fill);
+  std::array<int, kRows> was = textEnd_;
+  for (int r = top; r <= bottom; ++r) {
+    const int source = r + shift;
+    textEnd_[r - 1] = source >= top && source <= bottom ? was[source - 1] : 0;
+  }
 }
 
 void TerminalRenderer::eraseToEnd(int row, int column, std::uint8_t attr,
@@ -82,6 +107,7 @@ void TerminalRenderer::eraseToEnd(int row, int column, std::uint8_t attr,
   setAttribute(attr, out);
   out += caps_.eraseToEndOfLine;
   if (row == 1 && column <= caretBlankAt_) caretBlankAt_ = 0;
+  textEnd_[row - 1] = std::min(textEnd_[row - 1], column - 1);
   auto& shown = shown_[row - 1];
   // Erasing the second half of a wide character loses the first.
   if (column > 1 && shown[column - 1].isContinuation()) shown[column - 2] = kUnknownCell;

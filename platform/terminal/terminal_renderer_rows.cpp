@@ -35,9 +35,16 @@ void TerminalRenderer::drawChanges(const Screen& screen, std::string& out,
     return;
   }
   const int attr = attribute_;
+  const unsigned long rowsLeft = rowsLeft_;
   std::string changes;
   drawChangedRows(screen, list, changes);
   if (changes.empty()) return;
+  if (atKnown_ && at_ == saved && rowsLeft_ == rowsLeft) {
+    // The cursor never left its row and stands where it stood (an erase
+    // from it): nothing to restore.
+    out += changes;
+    return;
+  }
   out += caps_.saveCursor;
   out += changes;
   // Restoring the cursor may restore the attribute as well; make both agree.
@@ -127,10 +134,13 @@ void TerminalRenderer::scrollToMatch(const Screen& screen, int top, int bottom,
   const std::uint8_t fill = fillAttribute(screen, bottom);
   const std::optional<Position> cursor = knownCursor();
   const bool blankBelow = blankBelowList(screen, bottom, fill);
+  const bool restBlank = cursor && restOfRowBlank(screen, *cursor, fill);
   const ScrollChoice choice = chooseScroll(
       screen, shown_, top, bottom, alsoBelowTop, planned, fill,
       [&](int from, int shift, bool rowsFollow) {
-        return scrollSequence(caps_, cursor, from, bottom, shift, rowsFollow, blankBelow).price;
+        return scrollSequence(caps_, cursor, from, bottom, shift, rowsFollow, blankBelow,
+                              restBlank)
+            .price;
       },
       [&](std::uint8_t attr) {
         return attributes_.canErase(attr) ? static_cast<int>(caps_.eraseToEndOfLine.size()) : 0;
@@ -138,11 +148,18 @@ void TerminalRenderer::scrollToMatch(const Screen& screen, int top, int bottom,
   if (choice.shift == 0) return;
   setAttribute(fill, out);
   const Scroll scroll = scrollSequence(caps_, cursor, choice.top, bottom, choice.shift,
-                                       choice.rowsFollow, blankBelow);
+                                       choice.rowsFollow, blankBelow, restBlank);
   out += scroll.bytes;
+  if (scroll.cursorAfter != cursor) ++rowsLeft_;
   atKnown_ = scroll.cursorAfter.has_value();
   if (atKnown_) at_ = *scroll.cursorAfter;
-  shiftRows(shown_, choice.top, bottom, choice.shift, fill);
+  shiftShown(choice.top, bottom, choice.shift, fill);
+  // Blank already, as the model has them; their text is gone.
+  if (scroll.erasesBelow) {
+    for (int r = bottom + 1; r <= kRows; ++r) textEnd_[r - 1] = 0;
+    if (cursor && cursor->row < choice.top)
+      textEnd_[cursor->row - 1] = std::min(textEnd_[cursor->row - 1], cursor->column - 1);
+  }
 }
 
 // Nothing shows below the list's rows, and nothing is to come there: an
@@ -157,8 +174,20 @@ bool TerminalRenderer::blankBelowList(const Screen& screen, int bottom, std::uin
   return true;
 }
 
+// Not where the terminal's row differs from the picture's (24 rows: the
+// bottom row), so that a move counted in rows from it is never off by one.
+// The cell at `at` and those after it on its row are blank in `fill`, as
+// the terminal shows them and in the model.
+bool TerminalRenderer::restOfRowBlank(const Screen& screen, Position at, std::uint8_t fill) const {
+  const Cell blank{U' ', fill};
+  for (int c = at.column; c <= kColumns; ++c)
+    if (screen.cell(at.row, c) != blank || shown_[at.row - 1][c - 1] != blank) return false;
+  return true;
+}
+
 std::optional<Position> TerminalRenderer::knownCursor() const {
-  return atKnown_ ? std::optional<Position>(at_) : std::nullopt;
+  if (!atKnown_ || (shortScreen() && at_.row >= kRows - 1)) return std::nullopt;
+  return at_;
 }
 
 // The attribute that rows scrolled in on `row` are blank in: the model's

@@ -55,14 +55,20 @@ Scroll byLines(const TerminalCapabilities& caps, std::optional<Position> cursor,
   return Scroll{std::move(s), insertAt, price};
 }
 
-// Every row from `top` on erased at once: no row of them stays.
-Scroll erasedBelow(const TerminalCapabilities& caps, std::optional<Position> cursor, int top) {
+// Every row from `top` on erased at once: no row of them stays. From the
+// cursor where it stands, when that is on the row above with nothing after
+// it and no row is drawn after (the cursor need not leave its row); else
+// from the first cell of `top`.
+Scroll erasedBelow(const TerminalCapabilities& caps, std::optional<Position> cursor, int top,
+                   bool rowsFollow, bool restOfRowBlank) {
+  if (cursor && cursor->row == top - 1 && restOfRowBlank && !rowsFollow)
+    return Scroll{caps.eraseBelow, cursor, static_cast<int>(caps.eraseBelow.size()), true};
   const Position from{top, 1};
   std::string s = cursor ? shortestMove(caps, *cursor, from)
                          : std::string(caps.moveTo(from.row, from.column));
   s += caps.eraseBelow;
   const int price = static_cast<int>(s.size());
-  return Scroll{std::move(s), from, price};
+  return Scroll{std::move(s), from, price, true};
 }
 
 }  // namespace
@@ -72,7 +78,8 @@ bool canScroll(const TerminalCapabilities& caps) {
 }
 
 Scroll scrollSequence(const TerminalCapabilities& caps, std::optional<Position> cursor,
-                      int top, int bottom, int shift, bool rowsFollow, bool blankBelow) {
+                      int top, int bottom, int shift, bool rowsFollow, bool blankBelow,
+                      bool restOfRowBlank) {
   const bool lines = !caps.deleteLine.empty() && !caps.insertLine.empty();
   std::optional<Scroll> best;
   const auto keepCheaper = [&best](Scroll s) {
@@ -81,7 +88,7 @@ Scroll scrollSequence(const TerminalCapabilities& caps, std::optional<Position> 
   if (caps.scrollRegions) keepCheaper(inRegion(caps, top, bottom, shift, rowsFollow));
   if (lines) keepCheaper(byLines(caps, cursor, top, bottom, shift));
   if (blankBelow && std::abs(shift) > bottom - top && !caps.eraseBelow.empty())
-    keepCheaper(erasedBelow(caps, cursor, top));
+    keepCheaper(erasedBelow(caps, cursor, top, rowsFollow, restOfRowBlank));
   return std::move(*best);
 }
 

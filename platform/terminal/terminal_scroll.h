@@ -16,6 +16,7 @@ struct Scroll {
   std::string bytes;
   std::optional<Position> cursorAfter;
   int price = 0;
+  bool erasesBelow = false;  // the rows below `bottom` erased as well (from the cursor's cell on)
 };
 
 bool canScroll(const TerminalCapabilities& caps);
@@ -24,8 +25,10 @@ bool canScroll(const TerminalCapabilities& caps);
 /// the rows below left where they are. `cursor` is where the terminal's
 /// cursor stands, when known; `rowsFollow`: rows are drawn after it;
 /// `blankBelow`: every row below `bottom` is blank in the colour in force,
-/// so that a shift that leaves nothing may erase them as well.
+/// so that a shift that leaves nothing may erase them as well;
+/// `restOfRowBlank`: so are the cursor's cell and those after it on its row.
 Scroll scrollSequence(const TerminalCapabilities& caps, std::optional<Position> cursor,
-                      int top, int bottom, int shift, bool rowsFollow, bool blankBelow = false);
+                      int top, int bottom, int shift, bool rowsFollow, bool blankBelow = false,
+                      bool restOfRowBlank = false);
 
 }  // namespace soundmenu

@@ -28,6 +28,12 @@ TerminalCapabilities withoutTabs() {
   return caps;
 }
 
+TerminalCapabilities withoutRowUp() {
+  TerminalCapabilities caps = ansiCapabilities(256);
+  caps.rowUp.clear();
+  return caps;
+}
+
 TEST(ShortestMove, TakesTheFewestBytesThatLandOnTheCell) {
   const std::array<Cell, kColumns> row = menuRow();
   const RowShown normal{row, kNormal};
@@ -39,6 +45,7 @@ TEST(ShortestMove, TakesTheFewestBytesThatLandOnTheCell) {
     std::string bytes;
   };
   const TerminalCapabilities ansi = ansiCapabilities(256);
+  const TerminalCapabilities xterm = loadCapabilities("xterm-256color", -1, true);
   const Case cases[] = {
       {"a line feed keeps the column", ansi, {2, 22}, {3, 22}, normal, "\n"},
       // The blank at 9 is written again in the colour it has.
@@ -55,6 +62,17 @@ TEST(ShortestMove, TakesTheFewestBytesThatLandOnTheCell) {
       {"without tabs, right from the row's start", withoutTabs(), {2, 22}, {3, 10}, normal,
        "\r\n\x1b[9C"},
       {"far away by the address", ansi, {2, 10}, {20, 5}, normal, "\x1b[20;5H"},
+      {"a row up keeps the column", ansi, {2, 19}, {1, 19}, normal, "\x1b[A"},
+      {"a row up, then left", ansi, {2, 22}, {1, 19}, normal, "\x1b[A\b\b\b"},
+      {"two rows down from the row's start", ansi, {2, 30}, {4, 1}, normal, "\r\n\n"},
+      {"without a row up, the address", withoutRowUp(), {2, 19}, {1, 19}, normal,
+       "\x1b[1;19H"},
+      // The row's address keeps the column; the column's keeps the row.
+      {"far down in the same column", xterm, {3, 1}, {24, 1}, normal, "\x1b[24d"},
+      {"far down to the first column", xterm, {2, 10}, {24, 1}, normal, "\r\x1b[24d"},
+      {"far along the row by the column's address", xterm, {3, 18}, {4, 12}, normal,
+       "\n\x1b[12G"},
+      {"near by still by moves", xterm, {2, 30}, {2, 10}, normal, "\r\t "},
   };
   for (const Case& c : cases)
     EXPECT_EQ(shortestMove(c.caps, c.from, c.to, c.shown), c.bytes) << c.name;

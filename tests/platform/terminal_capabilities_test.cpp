@@ -42,6 +42,13 @@ TEST(TerminalCapabilities, Xterm256) {
   EXPECT_EQ(caps.scrollDownBy[1], "\x1b[1T");
   EXPECT_EQ(caps.deleteLines[3], "\x1b[3M");
   EXPECT_EQ(caps.columnsRight[9], "\x1b[9C");
+  // One column by cuf1, shorter than cuf's "ESC [ 1 C".
+  EXPECT_EQ(caps.columnsRight[1], "\x1b[C");
+  EXPECT_EQ(caps.rowUp, "\x1b[A");
+  EXPECT_EQ(caps.rowAddress[1], "\x1b[1d");
+  EXPECT_EQ(caps.rowAddress[24], "\x1b[24d");
+  EXPECT_EQ(caps.columnAddress[10], "\x1b[10G");
+  EXPECT_EQ(caps.columnAddress[80], "\x1b[80G");
 }
 
 // Moves by a count come from the entry, each count expanded; a terminal
@@ -55,9 +62,15 @@ TEST(TerminalCapabilities, MovesByACountAsTheEntryHasThem) {
   const TerminalCapabilities vt100 = loadCapabilities("vt100", -1, false);
   EXPECT_TRUE(vt100.deleteLines[2].empty());
   EXPECT_EQ(vt100.columnsRight[79], "\x1b[79C");
+  // vt100 moves up a row, but addresses no row or column alone.
+  EXPECT_EQ(vt100.rowUp, "\x1b[A");
+  EXPECT_TRUE(vt100.rowAddress[3].empty());
+  EXPECT_TRUE(vt100.columnAddress[10].empty());
   const TerminalCapabilities ansi = loadCapabilities("no-such-terminal", -1, true);
   EXPECT_TRUE(ansi.scrollUpBy[2].empty());
   EXPECT_EQ(ansi.deleteLines[2], "\x1b[2M");
+  EXPECT_EQ(ansi.rowUp, "\x1b[A");
+  EXPECT_TRUE(ansi.columnAddress[10].empty());
 }
 
 TEST(TerminalCapabilities, Vt100HasNoColoursAndNoPadding) {

@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -469,9 +470,9 @@ std::size_t count(const std::string& in, std::string_view what) {
 }
 
 // The order the screen readers follow: the field cleared (its blanks before
-// the name written, not erased, so that the row keeps its text up to the
-// cursor for a terminal that gives readers rows without their erased ends);
-// after a short gap
+// the name left as they were written, not erased, so that the row keeps its
+// text up to the cursor for a terminal that gives readers rows without
+// their erased ends); after a short gap
 // "  name" in the highlight, once, the cursor after it (where a reader that
 // speaks text ending at the cursor looks); after another gap the list's
 // scroll and the new bottom row between a saved and a restored cursor, so
@@ -487,7 +488,7 @@ TEST(TerminalRendererFrames, AnnouncedMoveLeavesClearedFieldThenNameThenScroll) 
   view.feed(joined(parts));
   ASSERT_EQ(parts.size(), 3u) << joined(parts);
   EXPECT_EQ(parts[0].gapMs, 0);
-  EXPECT_EQ(parts[0].bytes, "\x1b[K\b\b  ");
+  EXPECT_EQ(parts[0].bytes, "\x1b[K");
   EXPECT_EQ(parts[1].gapMs, kClearedFieldGapMs);
   EXPECT_EQ(parts[1].bytes, "\b\b  \x1b[5;7mPlay    \x1b[m\x1b[2;18H");
   EXPECT_EQ(parts[2].gapMs, kEntryGapMs);
@@ -509,19 +510,27 @@ TEST(TerminalRendererFrames, AfterALineKeyTheEntryLeavesFirstAndMovesTheCaretsOf
   writeAt(rig.screen, 1, 10, "File List");
   drawMenu(rig, 0, true);
   view.feed(joined(rig.paced()));
-  const std::string blankComes = "\x1b" "7\x1b[1;19H \x1b" "8";
-  const std::string blankGoes = "\x1b" "7\x1b[1;19H\x1b[K\x1b" "8";
-  const char* names[] = {"Play", "Replay", "alpha"};
+  // From the end of the entry up a row to the blank after the header (the
+  // shortest way there), and back.
+  struct Step {
+    const char* name;
+    std::string caretBlank;
+  };
+  const Step steps[] = {
+      {"Play", "\x1b" "7\x1b[A\x1b[C \x1b" "8"},
+      {"Replay", "\x1b" "7\x1b[1;19H\x1b[K\x1b" "8"},
+      {"alpha", "\x1b" "7\x1b[1;19H \x1b" "8"},
+  };
   for (int step = 1; step <= 3; ++step) {
-    SCOPED_TRACE(names[step - 1]);
+    SCOPED_TRACE(steps[step - 1].name);
     rig.planner.keyRead(extendedKey(ScanCode::Down));
     drawMenu(rig, step, false);
     const std::vector<FramePart> parts = rig.paced();
     view.feed(joined(parts));
     ASSERT_EQ(parts.size(), 2u) << joined(parts);
     const std::string& entry = parts[0].bytes;
-    EXPECT_EQ(entry.find(std::string(names[step - 1])), 0u) << entry;
-    EXPECT_EQ(count(entry, step % 2 == 1 ? blankComes : blankGoes), 1u) << entry;
+    EXPECT_EQ(entry.find(std::string(steps[step - 1].name)), 0u) << entry;
+    EXPECT_EQ(count(entry, steps[step - 1].caretBlank), 1u) << entry;
     EXPECT_TRUE(entry.ends_with("\x1b[2;10H")) << entry;
     EXPECT_EQ(parts[1].gapMs, kEntryGapMs);
     expectSamePicture(view, rig.screen);
@@ -600,8 +609,8 @@ TerminalCapabilities withoutScrolling(TerminalCapabilities caps) {
 std::vector<TerminalCase> terminalCases() {
   return {
       {"xterm-256color", loadCapabilities("xterm-256color", -1, true),
-       "\x1b[M\x1b[24;1H\x1b[L", true},
-      {"linux", loadCapabilities("linux", -1, false), "\x1b[M\x1b[24;1H\x1b[L", true},
+       "\x1b[M\x1b[24d\x1b[L", true},
+      {"linux", loadCapabilities("linux", -1, false), "\x1b[M\x1b[24d\x1b[L", true},
       {"vt100", loadCapabilities("vt100", -1, false), "\x1b[3;24r", true},
       {"sun: lines deleted and inserted", loadCapabilities("sun", -1, false),
        "\x1b[M\x1b[24;1H\x1b[L", false},
@@ -814,6 +823,70 @@ TEST(TerminalRendererBytes, RowsGoOutAsWholeStretches) {
   }
 }
 
+// Every byte of a frame after each kind of key, on xterm: the shortest
+// moves it has (a row up, a row's or a column's address) and no byte that
+// neither the picture nor a reader needs. The field is emptied by one
+// erase, its blanks before the name left as they stand written; an entry
+// placed by its column's address on its own row; the list's new row
+// reached by its row's address; a jump that leaves nothing of the list
+// erases it from the cursor, which never leaves the entry's row.
+TEST(TerminalRendererBytes, EachKeysFrameTakesTheShortestWay) {
+  struct Case {
+    const char* what;
+    int from, to;   // the entries on row 2 before and after
+    bool announced;
+    std::optional<ScanCode> key;  // the key read before the frame; none: a letter
+    std::vector<std::string> parts;
+  };
+  const Case cases[] = {
+      {"Down", 0, 1, false, ScanCode::Down,
+       {"Play    \x1b" "7\x1b[A\x1b[C \x1b" "8\x1b[10G",
+        "\x1b" "7\r\n\x1b[M\x1b[24d\x1b[L\t viola\x1b" "8"}},
+      {"Up", 1, 0, false, ScanCode::Up,
+       {"Exit    \x1b" "7\x1b[A\x1b[C \x1b" "8\x1b[10G",
+        "\x1b" "7\r\x1b[24d\x1b[M\x1b[3d\x1b[L\t Play\x1b" "8"}},
+      {"Space", 0, 1, true, std::nullopt,
+       {"\x1b[K", "\b\b  \x1b[5;7mPlay    \x1b[m\x1b[18G",
+        "\x1b" "7\r\n\x1b[M\x1b[24d\x1b[L\t viola\x1b" "8\r\t "}},
+      {"End", 0, 32, true, std::nullopt,
+       {"\x1b[K", "\b\b  \x1b[5;7mf\x1b[m\x1b[11G", "\x1b[J\b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig(loadCapabilities("xterm-256color", -1, true));
+    TerminalScreen view;
+    writeAt(rig.screen, 1, 10, "File List");
+    drawMenu(rig, c.from, true);
+    view.feed(joined(rig.paced()));
+    rig.planner.keyRead(c.key ? extendedKey(*c.key) : std::string("f"));
+    drawMenu(rig, c.to, c.announced);
+    const std::vector<FramePart> parts = rig.paced();
+    view.feed(joined(parts));
+    ASSERT_EQ(parts.size(), c.parts.size()) << joined(parts);
+    for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i].bytes, c.parts[i]) << i;
+    expectSamePicture(view, rig.screen);
+    EXPECT_EQ(view.cursor(), std::make_pair(2, 10));
+  }
+}
+
+// Where the renderer does not know how far the entry's row reaches as text
+// (an outside program may have written on the terminal, and only the row's
+// end was erased since), the field's blanks before the name are written
+// again after its erase, so that the row's text still reaches the cursor.
+TEST(TerminalRendererBytes, TheFieldsBlanksAreWrittenWhereTheRowsTextIsNotKnown) {
+  Rig rig;
+  TerminalScreen view;
+  drawMenu(rig, 5, false);
+  view.feed(joined(rig.paced()));
+  rig.renderer.forgetRowEnds(rig.screen);
+  view.feed(rig.present());
+  drawMenu(rig, 6, true);
+  const std::vector<FramePart> parts = rig.paced();
+  view.feed(joined(parts));
+  ASSERT_FALSE(parts.empty());
+  EXPECT_EQ(parts[0].bytes, "\x1b[K\b\b  ");
+  expectSamePicture(view, rig.screen);
+}
 
 }  // namespace
 }  // namespace soundmenu
