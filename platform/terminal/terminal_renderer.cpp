@@ -134,7 +134,8 @@ void TerminalRenderer::drawEntry(const Screen& screen, const PlannedPart& part,
   if (part.movesCaretOffset) moveCaretOffset(screen, out);
   // Addressed even where it stands already: a reader that speaks the
   // stream takes the entry as one piece when the cursor is placed after it.
-  placeByAddress(part.cursor, out);
+  atKnown_ = false;
+  moveTo(part.cursor, out);
   showCursorAsModel(screen, out);
 }
 
@@ -307,6 +308,9 @@ void TerminalRenderer::moveCaretOffset(const Screen& screen, std::string& out) {
   const bool known = atKnown_;
   const int was = attribute_;
   out += caps_.saveCursor;
+  // By the cell's address, as the placement after it: a reader that speaks
+  // the stream may hold the entry before it until the cursor is addressed.
+  atKnown_ = false;
   if (caretBlankAt_ == column) {
     eraseToEnd(1, column, attr, out);
   } else {

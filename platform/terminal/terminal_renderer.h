@@ -81,9 +81,6 @@ class TerminalRenderer {
   void repaintFromBlank(std::string& out);
   void drawCell(Position at, Cell cell, std::string& out);
   void moveTo(Position at, std::string& out);
-  // To `at` by an address (the column's, where the cursor stands on the
-  // row), even where it stands already.
-  void placeByAddress(Position at, std::string& out);
   // shiftRows() of what the terminal shows, with how far each row's text
   // reaches.
   void shiftShown(int top, int bottom, int shift, std::uint8_t fill);

@@ -75,19 +75,6 @@ void TerminalRenderer::moveTo(Position at, std::string& out) {
   atKnown_ = true;
 }
 
-void TerminalRenderer::placeByAddress(Position at, std::string& out) {
-  const std::string_view cell = caps_.moveTo(terminalRow(at.row), at.column);
-  const std::string& column = caps_.columnAddress[at.column];
-  if (!atKnown_ || at.row != at_.row) ++rowsLeft_;
-  if (atKnown_ && at_.row == at.row && !hiddenRow(at.row) && !column.empty() &&
-      column.size() < cell.size())
-    out += column;
-  else
-    out += hiddenRow(at.row) ? caps_.moveTo(kRows - 1, at.column) : cell;
-  at_ = at;
-  atKnown_ = true;
-}
-
 void TerminalRenderer::shiftShown(int top, int bottom, int shift, std::uint8_t fill) {
   shiftRows(shown_, top, bottom, shift, fill);
   std::array<int, kRows> was = textEnd_;

@@ -510,14 +510,14 @@ TEST(TerminalRendererFrames, AfterALineKeyTheEntryLeavesFirstAndMovesTheCaretsOf
   writeAt(rig.screen, 1, 10, "File List");
   drawMenu(rig, 0, true);
   view.feed(joined(rig.paced()));
-  // From the end of the entry up a row to the blank after the header (the
-  // shortest way there), and back.
+  // From the end of the entry to the blank after the header by its
+  // address, and back.
   struct Step {
     const char* name;
     std::string caretBlank;
   };
   const Step steps[] = {
-      {"Play", "\x1b" "7\x1b[A\x1b[C \x1b" "8"},
+      {"Play", "\x1b" "7\x1b[1;19H \x1b" "8"},
       {"Replay", "\x1b" "7\x1b[1;19H\x1b[K\x1b" "8"},
       {"alpha", "\x1b" "7\x1b[1;19H \x1b" "8"},
   };
@@ -826,10 +826,11 @@ TEST(TerminalRendererBytes, RowsGoOutAsWholeStretches) {
 // Every byte of a frame after each kind of key, on xterm: the shortest
 // moves it has (a row up, a row's or a column's address) and no byte that
 // neither the picture nor a reader needs. The field is emptied by one
-// erase, its blanks before the name left as they stand written; an entry
-// placed by its column's address on its own row; the list's new row
-// reached by its row's address; a jump that leaves nothing of the list
-// erases it from the cursor, which never leaves the entry's row.
+// erase, its blanks before the name left as they stand written; the list's
+// new row reached by its row's address; a jump that leaves nothing of the
+// list erases it from the cursor, which never leaves the entry's row. The
+// entry's own cursor moves (the caret's blank, the placement after it) stay
+// whole addresses, which a reader that speaks the stream waits for.
 TEST(TerminalRendererBytes, EachKeysFrameTakesTheShortestWay) {
   struct Case {
     const char* what;
@@ -840,16 +841,16 @@ TEST(TerminalRendererBytes, EachKeysFrameTakesTheShortestWay) {
   };
   const Case cases[] = {
       {"Down", 0, 1, false, ScanCode::Down,
-       {"Play    \x1b" "7\x1b[A\x1b[C \x1b" "8\x1b[10G",
+       {"Play    \x1b" "7\x1b[1;19H \x1b" "8\x1b[2;10H",
         "\x1b" "7\r\n\x1b[M\x1b[24d\x1b[L\t viola\x1b" "8"}},
       {"Up", 1, 0, false, ScanCode::Up,
-       {"Exit    \x1b" "7\x1b[A\x1b[C \x1b" "8\x1b[10G",
+       {"Exit    \x1b" "7\x1b[1;19H \x1b" "8\x1b[2;10H",
         "\x1b" "7\r\x1b[24d\x1b[M\x1b[3d\x1b[L\t Play\x1b" "8"}},
       {"Space", 0, 1, true, std::nullopt,
-       {"\x1b[K", "\b\b  \x1b[5;7mPlay    \x1b[m\x1b[18G",
+       {"\x1b[K", "\b\b  \x1b[5;7mPlay    \x1b[m\x1b[2;18H",
         "\x1b" "7\r\n\x1b[M\x1b[24d\x1b[L\t viola\x1b" "8\r\t "}},
       {"End", 0, 32, true, std::nullopt,
-       {"\x1b[K", "\b\b  \x1b[5;7mf\x1b[m\x1b[11G", "\x1b[J\b"}},
+       {"\x1b[K", "\b\b  \x1b[5;7mf\x1b[m\x1b[2;11H", "\x1b[J\b"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
