@@ -1,0 +1,2 @@
+// One backend reaching sideways into another.
+#include "../virtual/virtual_platform.h"

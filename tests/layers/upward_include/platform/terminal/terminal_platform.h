@@ -1,0 +1,2 @@
+// The backend header that platform/beside.cpp finds beside itself.
+#pragma once
