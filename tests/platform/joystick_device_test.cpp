@@ -192,6 +192,59 @@ TEST(JoystickDevice, DevicePluggedInLaterIsTakenUpAndCalibratedAtItsFirstState) 
   ::close(writer);
 }
 
+// The name's life as udev may give it: first a node that gives no joystick
+// events, dropped with its notice; then a joystick moved into its place,
+// taken up though the name was dropped; gone, with its node left; and back
+// when the node's attributes change (its permissions set), which is all the
+// watch sees of a node opened again.
+TEST(JoystickDevice, ANameDroppedIsTakenUpByTheJoystickPutInItsPlace) {
+  TempDir dir;
+  const fs::path path = dir / "js0";
+  const auto fifoOf = [](const fs::path& at, const std::string& bytes) {
+    EXPECT_EQ(::mkfifo(at.c_str(), 0600), 0);
+    const int fd = ::open(at.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    return fd;
+  };
+  const auto state = [](std::int16_t x, std::int16_t y) {
+    return event(0, x, 0x82, 0) + event(0, y, 0x82, 1);
+  };
+  int writer = fifoOf(path, std::string(8 * JoystickDevice::kRecordsBeforeAnyEvent, '\0'));
+  JoystickDevice js(path.string());
+  js.restsAt(128, 128);
+  js.pump(0.1);
+  ASSERT_EQ(js.fd(), -1);
+  EXPECT_NE(js.takeNotice(), "") << "dropped as no joystick";
+  ::close(writer);
+
+  writer = fifoOf(dir / "made", state(-32767, 32767));
+  fs::rename(dir / "made", path);
+  js.pump(0.2);
+  ASSERT_GE(js.fd(), 0) << "the joystick in the dropped one's place";
+  EXPECT_TRUE(js.takeArrival());
+  EXPECT_EQ(js.axis(0), 0);
+  EXPECT_EQ(js.axis(1), 255);
+  js.restsAt(0, 255);
+
+  ::close(writer);  // gone; its node stays
+  js.pump(0.3);
+  ASSERT_EQ(js.fd(), -1);
+
+  writer = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  const std::string again = state(0, 0);
+  ASSERT_EQ(::write(writer, again.data(), again.size()), static_cast<ssize_t>(again.size()));
+  js.pump(0.4);
+  EXPECT_EQ(js.fd(), -1) << "nothing made or moved there: not looked at yet";
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  js.pump(0.5);
+  ASSERT_GE(js.fd(), 0) << "back through the change of its attributes";
+  EXPECT_TRUE(js.takeArrival());
+  EXPECT_EQ(js.axis(0), 128);
+  EXPECT_EQ(js.axis(1), 128);
+  EXPECT_EQ(js.takeNotice(), "") << "said once, for the node that was dropped";
+  ::close(writer);
+}
+
 // Eight zero bytes are no event (type 0 is neither button nor axis). A
 // device of them is dropped with one notice; one that floods real events
 // is read a bounded amount at a time and kept.
