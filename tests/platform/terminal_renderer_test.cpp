@@ -583,6 +583,35 @@ TEST(TerminalRendererFrames, LinesWrittenAgainOverThemselvesAreClearedFirst) {
   expectSamePicture(view, rig.screen);
 }
 
+// One frame holding console writes on rows other than the entry's: the
+// header's, written before the entry, leaves first, with it; a bottom-row
+// line written after it leaves after the entry. Each goes out once, as
+// console output, although the terminal shows that text already.
+TEST(TerminalRendererFrames, ConsoleWritesOnOtherRowsLeaveOnceInTheOrderWritten) {
+  Rig rig;
+  TerminalScreen view;
+  writeAt(rig.screen, 1, 10, "File List");
+  writeAt(rig.screen, 25, 1, "play FAIL no device");
+  drawMenu(rig, 0, true);
+  view.feed(joined(rig.paced()));
+  rig.screen.placeCursor(1, 10);
+  rig.screen.writeConsole("File List");
+  drawMenu(rig, 1, true);
+  rig.screen.placeCursor(25, 1);
+  rig.screen.writeConsole("play FAIL no device");
+  rig.screen.placeCursor(2, 10, true);
+  const std::vector<FramePart> parts = rig.paced();
+  view.feed(joined(parts));
+  const std::string all = joined(parts);
+  ASSERT_EQ(count(all, "File List"), 1u) << all;
+  ASSERT_EQ(count(all, "play FAIL no device"), 1u) << all;
+  ASSERT_EQ(count(all, "Play    "), 1u) << all;
+  EXPECT_LT(all.find("File List"), all.find("Play    ")) << all;
+  EXPECT_GT(all.find("play FAIL no device"), all.find("Play    ")) << all;
+  expectSamePicture(view, rig.screen);
+  EXPECT_EQ(view.cursor(), std::make_pair(2, 10));
+}
+
 // The first frame has nothing to clear and sends the menu without gaps.
 TEST(TerminalRendererFrames, FirstFrameNeedsNoGaps) {
   Rig rig;
