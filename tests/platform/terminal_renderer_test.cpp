@@ -612,6 +612,30 @@ TEST(TerminalRendererFrames, ConsoleWritesOnOtherRowsLeaveOnceInTheOrderWritten)
   EXPECT_EQ(view.cursor(), std::make_pair(2, 10));
 }
 
+// Without a plan, when row 2 changes in place while rows 3 to 24 move, the
+// scroll leaves row 2 out: it scrolls rows 3 to 24 and draws on row 2 only
+// the cell that changed, not the whole row a scroll from row 2 would move.
+TEST(TerminalRendererBytes, RowTwoChangedInPlaceIsLeftOutOfTheScrollBelowIt) {
+  Rig rig;
+  TerminalScreen view;
+  const std::vector<std::string> entries = menuEntries();
+  const auto draw = [&](int first, std::string_view mark) {
+    writeAt(rig.screen, 2, 8, std::string(mark) + "Exit");
+    for (int r = 3; r <= 24; ++r)
+      writeAt(rig.screen, r, 10, entries[static_cast<std::size_t>(first + r - 2)] + "       ");
+    rig.screen.placeCursor(2, 10, true);
+  };
+  draw(1, "  ");
+  view.feed(rig.present());
+  draw(2, "> ");
+  const std::string sent = rig.present();
+  view.feed(sent);
+  // Rows 3 to 24 up by one (the cursor to row 3 by a line end), then the
+  // changed cell of row 2 and the new bottom row, the cursor kept.
+  EXPECT_EQ(sent, "\x1b" "7\r\n\x1b[M\x1b[24;1H\x1b[L\x1b[2;8H>\x1b[24;10Hxylo\x1b" "8");
+  expectSamePicture(view, rig.screen);
+}
+
 // The first frame has nothing to clear and sends the menu without gaps.
 TEST(TerminalRendererFrames, FirstFrameNeedsNoGaps) {
   Rig rig;
