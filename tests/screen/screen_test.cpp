@@ -156,6 +156,8 @@ TEST(ConsolePath, TellsTheObserverEachCellItFilled) {
        {6, 80}, "\u65e5\u672c", false,
        {{6, 80, U' ', 0}, {7, 1, U'\u65e5', 0}, {7, 3, U'\u672c', 0}},
        0, {7, 5}},
+      {"a wide character at column 79 fills 79 and 80; the cursor then wraps",
+       {6, 79}, "\u65e5", false, {{6, 79, U'\u65e5', 0}}, 0, {7, 1}},
       {"a mark goes out with its letter, not on its own", {3, 1}, "e\u0301x",
        false, {{3, 1, U'e', 0}, {3, 2, U'x', 0}}, 0, {3, 3}},
   };
