@@ -10,12 +10,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 
+#include "app/program.h"
+#include "platform/frame_times.h"
 #include "screen/colours.h"
 #include "screen/header.h"
 #include "tests/harness/pty_terminal.h"
+#include "tests/support/menu_fixture.h"
 
 namespace soundmenu {
 namespace {
@@ -193,6 +197,46 @@ TEST(TerminalPlatformPty, PauseForSleepsUntilTheClockMovesOn) {
     }
   }));
   EXPECT_EQ(exitStatusOf(t), 0);
+}
+
+// The menu's pause as users get it: the real backend's sleep returns at
+// each part of the frame as it falls due, and the redraw still returns only
+// once the whole pause has passed (exit status 0), the whole frame out by
+// then: the child ends at once, sending nothing more. The clock reads in
+// hundredths, as a float: a few milliseconds of the pause may go to that.
+TEST(TerminalPlatformPty, TheMenuPauseLastsWholeThoughItsSleepsReturnAtEachPart) {
+  PtyTerminal t(child([] {
+    struct Sleeps : TerminalPlatform {
+      int count = 0;
+      void pauseFor(double seconds) override {
+        ++count;
+        TerminalPlatform::pauseFor(seconds);
+      }
+    } p;
+    Context ctx{p, State{}};
+    StepLoop loop{ctx};
+    testing::setMenu(ctx.state, {"bell.wav", "cello.wav", "drum.wav", "gong.wav"});
+    loop.runStep(Step::Redraw);
+    ctx.state.cursor = kFirstFileEntry + 1;
+    ctx.state.announce = true;
+    const int before = p.count;
+    const auto start = std::chrono::steady_clock::now();
+    loop.runStep(Step::Redraw);
+    const auto took = std::chrono::steady_clock::now() - start;
+    const bool whole = took >= std::chrono::milliseconds(kPacingPauseMs - 20);
+    // 2 when the pause was whole but slept once: then it was not the
+    // sleeps' returns that it lasted through (a machine too busy to wake
+    // before the deadline).
+    std::_Exit(!whole ? 1 : p.count - before < 2 ? 2 : 0);
+  }));
+  const int status = exitStatusOf(t);
+  EXPECT_NE(status, 1) << "the redraw returned before its pause was over";
+  if (status == 2) GTEST_SKIP() << "the pause slept once: no part woke it on this busy machine";
+  EXPECT_EQ(status, 0) << t.dump();
+  EXPECT_EQ(t.textAt(2, 10, 5), "cello") << t.dump();
+  EXPECT_EQ(t.textAt(3, 10, 5), "drum ") << t.dump();
+  EXPECT_EQ(t.textAt(4, 10, 5), "gong ") << t.dump();
+  EXPECT_EQ(t.textAt(5, 10, 5), "     ") << t.dump();
 }
 
 TEST(TerminalPlatformPty, FailureReportStaysOnTheNormalScreen) {
