@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +47,29 @@ std::vector<std::string> statFields(pid_t pid) {
 char processState(pid_t pid) {
   const std::vector<std::string> fields = statFields(pid);
   return fields.empty() || fields.front().empty() ? '\0' : fields.front().front();
+}
+
+std::vector<pid_t> childrenOf(pid_t parent) {
+  std::vector<pid_t> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = std::atoi(name.c_str());
+    // The state, then the parent's id.
+    const std::vector<std::string> fields = statFields(pid);
+    if (fields.size() > 1 && std::atoi(fields[1].c_str()) == parent) found.push_back(pid);
+  }
+  return found;
+}
+
+int openDescriptors(pid_t pid) {
+  int count = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator fd("/proc/" + std::to_string(pid) + "/fd", error), end;
+       !error && fd != end; fd.increment(error))
+    ++count;
+  return count;
 }
 
 }  // namespace soundmenu::harness

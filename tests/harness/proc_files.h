@@ -30,4 +30,11 @@ std::vector<std::string> statFields(pid_t pid);
 /// The process's state ('R', 'S' asleep, 'Z' a zombie, ...); 0 when gone.
 char processState(pid_t pid);
 
+/// The processes whose parent is `parent` now (by the parent's id in each
+/// process's stat).
+std::vector<pid_t> childrenOf(pid_t parent);
+
+/// How many descriptors `pid` holds open; 0 when the process is gone.
+int openDescriptors(pid_t pid);
+
 }  // namespace soundmenu::harness

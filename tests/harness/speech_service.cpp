@@ -79,16 +79,10 @@ int waitFor(pid_t pid) {
   return status;
 }
 
-std::filesystem::path makeDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "soundmenu-speech-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return std::filesystem::canonical(pattern);
-}
-
 }  // namespace
 
 SpeechService::SpeechService(std::chrono::milliseconds speakingTime)
-    : root_(makeDirectory()), socket_(root_ / "run" / "speechd.sock") {
+    : socket_(root_ / "run" / "speechd.sock") {
   const auto& root = root_;
   for (const char* dir : {"run", "log", "home", "conf", "conf/modules"})
     std::filesystem::create_directories(root / dir);
@@ -128,11 +122,7 @@ SpeechService::SpeechService(std::chrono::milliseconds speakingTime)
   }
 }
 
-SpeechService::~SpeechService() {
-  stop();
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
+SpeechService::~SpeechService() { stop(); }
 
 void SpeechService::stop() {
   if (pid_ < 0) return;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/temp_directory.h"
 
 namespace soundmenu::harness {
 
@@ -52,7 +53,8 @@ class SpeechService {
   void freeze();
 
  private:
-  std::filesystem::path root_;  // removed with everything in it
+  testing::TempDirectory directory_;  // removed with everything in it
+  std::filesystem::path root_{directory_.path()};
   std::filesystem::path socket_;
   pid_t pid_ = -1;
 };

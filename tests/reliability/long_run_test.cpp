@@ -1,7 +1,6 @@
 // Many runs of the play list on the real machine leave nothing behind: the
 // program holds as many descriptors after the last run as after the first,
 // and no child of its own is left, running or waiting to be collected.
-#include <dirent.h>
 
 #include <gtest/gtest.h>
 
@@ -23,31 +22,6 @@ using e2e::kPlay;
 using e2e::settlesOn;
 namespace keys = e2e::keys;
 
-int openDescriptors(pid_t pid) {
-  int count = 0;
-  if (DIR* fds = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str())) {
-    while (const dirent* e = readdir(fds))
-      if (e->d_name[0] != '.') ++count;
-    closedir(fds);
-  }
-  return count;
-}
-
-// Processes whose parent is `pid`.
-int childrenOf(pid_t pid) {
-  int count = 0;
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return -1;
-  while (const dirent* e = readdir(proc)) {
-    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-    // The state, then the parent's id.
-    const std::vector<std::string> fields = harness::statFields(std::atoi(e->d_name));
-    if (fields.size() > 1 && std::atoi(fields[1].c_str()) == pid) ++count;
-  }
-  closedir(proc);
-  return count;
-}
-
 TEST(LongRun, ReplayAfterReplayLeavesNoDescriptorOrChildBehind) {
   ASSERT_FALSE(e2e::programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   constexpr int kReplays = 12;
@@ -65,7 +39,7 @@ TEST(LongRun, ReplayAfterReplayLeavesNoDescriptorOrChildBehind) {
   t.send(keys::kEnter);
   ASSERT_TRUE(menuIsBack(t));
   ASSERT_TRUE(t.waitUntilAsleep());
-  const int descriptors = openDescriptors(program);
+  const int descriptors = harness::openDescriptors(program);
   ASSERT_GT(descriptors, 0);
 
   // One at a time: keys typed while the play list runs are thrown away.
@@ -78,8 +52,8 @@ TEST(LongRun, ReplayAfterReplayLeavesNoDescriptorOrChildBehind) {
   }
   ASSERT_TRUE(menuIsBack(t));
   ASSERT_TRUE(t.waitUntilAsleep());
-  EXPECT_EQ(openDescriptors(program), descriptors);
-  EXPECT_EQ(childrenOf(program), 0);
+  EXPECT_EQ(harness::openDescriptors(program), descriptors);
+  EXPECT_TRUE(harness::childrenOf(program).empty());
   for (const auto& run : recordedRuns(box)) EXPECT_EQ(run, std::vector<std::string>{"gong.wav"});
 
   t.send(keys::kEnter);

@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/harness/proc_files.h"
+
 extern char** environ;
 
 namespace soundmenu::readers {
@@ -52,24 +54,6 @@ void adoptOrphans() {
   (void)once;
 }
 
-std::vector<pid_t> children() {
-  std::vector<pid_t> found;
-  const pid_t self = getpid();
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = readAll(entry.path() / "stat");
-    const auto close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(stat.substr(close + 2));
-    char state = 0;
-    pid_t parent = 0;
-    rest >> state >> parent;
-    if (parent == self) found.push_back(std::stoi(name));
-  }
-  return found;
-}
-
 bool reaped(pid_t pid) {
   int status = 0;
   const pid_t r = waitpid(pid, &status, WNOHANG);
@@ -88,7 +72,7 @@ void endAll(pid_t script, const std::vector<pid_t>& before) {
   }
   for (int round = 0; round < 50; ++round) {
     std::vector<pid_t> left;
-    for (pid_t pid : children())
+    for (pid_t pid : harness::childrenOf(getpid()))
       if (std::find(before.begin(), before.end(), pid) == before.end() && !reaped(pid))
         left.push_back(pid);
     if (left.empty()) return;
@@ -103,7 +87,7 @@ Desktop::Desktop(const std::filesystem::path& dir, const std::filesystem::path& 
                  const std::vector<std::string>& arguments)
     : dir_(dir), logs_(dir / "log") {
   adoptOrphans();
-  const std::vector<pid_t> before = children();
+  const std::vector<pid_t> before = harness::childrenOf(getpid());
   std::filesystem::create_directories(dir_);
   const auto out = dir_.parent_path() / (dir_.filename().string() + ".out");
   std::vector<std::string> words = {"/bin/bash", script().string(), dir_.string(),
