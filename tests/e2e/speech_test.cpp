@@ -31,14 +31,6 @@ constexpr const char* kCannotReach = "soundmenu: speech is off: speech-dispatche
 constexpr const char* kGoneAway = "soundmenu: speech is off: speech-dispatcher has gone away";
 constexpr const char* kNoAnswer = "soundmenu: speech is off: speech-dispatcher does not answer";
 
-// What speech says of the help screen: its lines, without their blanks at
-// either end.
-Lines spokenHelp() {
-  Lines lines = testing::helpLines();
-  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
-  return lines;
-}
-
 Lines joined(Lines a, const Lines& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -77,7 +69,7 @@ const Scenario kScenarios[] = {
      {{" ", {"Play"}}}},
     {"HelpScreen", "the help screen line by line, none cut by the next", 50ms, false,
      {"File List", "Exit"},
-     {{keys::kF1, spokenHelp()}, {"x", {"Exit"}}}},
+     {{keys::kF1, testing::spokenHelpLines()}, {"x", {"Exit"}}}},
     {"Search", "the search prompt and the not-found message", 0ms, false,
      {"File List", "Exit"},
      {{keys::kF2, {"Enter the text to search for"}},

@@ -10,6 +10,7 @@
 #include "platform/key_codes.h"
 #include "platform/speech_grouping.h"
 #include "platform/virtual/virtual_platform.h"
+#include "tests/support/help_screen.h"
 #include "tests/support/run_until_idle.h"
 
 namespace soundmenu {
@@ -198,13 +199,11 @@ TEST(SpeechOfARun, SaysBlankForAnEntryWithoutAName) {
 TEST(SpeechOfARun, ReadsTheHelpLineByLineThenTheEntryAfterTheKey) {
   VirtualPlatform p;
   const auto said = spokenInRun(inMenuOf(p, "ABC.WAV\r\n"), {f(ScanCode::F1), "q"});
-  ASSERT_EQ(said.size(), 2u + 20u + 1u + 1u) << describe(said);
-  EXPECT_EQ(said[2], message("Help Screen", true));
-  EXPECT_EQ(said[3], message("Key                 Usage"));
-  EXPECT_EQ(said[4], message("Space bar               Move or advance down the file list one line"));
-  EXPECT_EQ(said[21], message("you add or remove a file from the directory"));
-  EXPECT_EQ(said[22], message("Press any key to continue"));
-  EXPECT_EQ(said[23], name("Exit", true));
+  std::vector<Utterance> want = {message("File List"), name("Exit")};
+  for (const std::string& line : testing::spokenHelpLines())
+    want.push_back(message(line, want.size() == 2));
+  want.push_back(name("Exit", true));
+  EXPECT_EQ(said, want) << describe(said);
 }
 
 TEST(SpeechOfARun, SaysTheSearchPromptAndTheNotFoundMessage) {

@@ -56,4 +56,11 @@ inline std::vector<std::string> helpLines() {
   return lines;
 }
 
+/// The lines as speech says them: without their blanks at the end.
+inline std::vector<std::string> spokenHelpLines() {
+  std::vector<std::string> lines = helpLines();
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  return lines;
+}
+
 }  // namespace soundmenu::testing
