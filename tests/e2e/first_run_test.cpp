@@ -16,15 +16,30 @@ namespace {
 
 using cases::kBothTestSounds;
 using cases::kChoice;
-using cases::kInformation;
 using cases::kQuestion;
 
 bool showsQuestion(const PtyTerminal& t) {
-  return t.rowText(15) == fullRow(kQuestion[0]) && t.rowText(16) == fullRow(kQuestion[1]);
+  return cases::showsSetUp(t, cases::SetUpShows::Question);
 }
 
-bool questionWiped(const PtyTerminal& t) {
-  return t.rowText(15) == fullRow("") && t.rowText(16) == fullRow("");
+bool shows(const PtyTerminal& t, cases::SetUpShows what) {
+  if (what == cases::SetUpShows::Menu)
+    return showsEntry(t, kExit, Mark::Announced) && showsHeader(t);
+  return cases::showsSetUp(t, what);
+}
+
+// What the set-up writes last for `what`, once the answer is taken: the
+// question after F1 looks as it did before, so only the output after the
+// key tells that F1 was taken (and the next answer may go).
+const char* writtenLast(cases::SetUpShows what) {
+  switch (what) {
+    case cases::SetUpShows::Choice:
+    case cases::SetUpShows::ChoiceAgain: return kChoice[4];
+    case cases::SetUpShows::Question: return kQuestion[1];
+    case cases::SetUpShows::Information: return "Press any key";
+    case cases::SetUpShows::Menu: return "Exit";
+  }
+  return "";
 }
 
 // The set-up throws away keys typed before each of its waits begins (they
@@ -34,77 +49,48 @@ void answer(PtyTerminal& t, const char* key) {
   t.send(key);
 }
 
-std::string repeated(const std::string& text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += text;
-  return all;
-}
-
 TEST(FirstRun, ChoosesThePlayerShowsTheInformationTextThenTheMenu) {
   ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   Sandbox box;
-  box.addFiles({"aha.wav", "dorvix.wav", "zebra.wav"});
-  box.write("tarnevol.txt", std::string(kInformation[0]) + "\r\n" + kInformation[1] + "\r\n" +
-                                kInformation[2] + "\r\n");
-  box.addPlayer("play");
+  cases::makeFirstRunDirectory(box);
   PtyTerminal t(box.program());
 
   // The choice, and nothing else, on a blank screen; the cursor stays
   // hidden until the menu.
-  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return s.rowText(12) == fullRow(kChoice[4]); }))
-      << t.dump();
-  for (int row = 1; row <= 25; ++row) {
-    const bool choiceRow = row >= 8 && row <= 12;
-    EXPECT_EQ(t.rowText(row), fullRow(choiceRow ? kChoice[row - 8] : "")) << "row " << row;
-  }
+  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
+    return cases::showsSetUp(s, cases::SetUpShows::Choice);
+  })) << t.dump();
   EXPECT_FALSE(t.cursorVisible());
 
   // A key other than 1 to 3 writes the choice again and plays nothing.
-  std::size_t mark = 0;
   for (const cases::TypedKey& other : cases::kNotAChoice) {
     const std::string key = keyOf(other).bytes;
-    mark = t.output().size();
+    const std::size_t mark = t.output().size();
     answer(t, key.c_str());
     EXPECT_TRUE(t.waitForOutput(kChoice[0], mark)) << "after key " << ::testing::PrintToString(key);
   }
+  EXPECT_EQ(box.playerLog(), "");
 
-  // 1 tries "play" on both test sounds, then asks.
-  answer(t, "1");
-  ASSERT_TRUE(t.waitFor(showsQuestion)) << t.dump();
-  EXPECT_EQ(box.playerLog(), kBothTestSounds) << "the keys before 1 played nothing";
+  for (const cases::SetUpAnswer& a : cases::kSetUpAnswers) {
+    SCOPED_TRACE(a.what);
+    const std::string key = keyOf(a.key).bytes;
+    const std::string played = cases::bothTestSoundsPlayed(a.testSoundsPlayed);
+    const std::size_t mark = t.output().size();
+    answer(t, key.c_str());
+    ASSERT_TRUE(t.waitFor([&](const PtyTerminal& s) {
+      return box.playerLog() == played && shows(s, a.shows) &&
+             s.output().find(writtenLast(a.shows), mark) != std::string::npos;
+    })) << box.playerLog() << t.dump();
+    if (a.shows == cases::SetUpShows::Information) {
+      EXPECT_EQ(box.read("tarnevol.cfg"), "play\r\n");
+    }
+  }
 
-  // n goes back to the choice, which wipes the question first.
-  answer(t, "n");
-  ASSERT_TRUE(t.waitFor(questionWiped)) << t.dump();
-  EXPECT_EQ(t.rowText(8), fullRow(kChoice[0]));
-  answer(t, "1");
-  ASSERT_TRUE(t.waitFor(showsQuestion)) << t.dump();
-  EXPECT_EQ(box.playerLog(), repeated(kBothTestSounds, 2));
-
-  // F1 plays both sounds again and asks again.
-  mark = t.output().size();
-  answer(t, keys::kF1);
-  ASSERT_TRUE(t.waitForOutput(kQuestion[1], mark)) << t.dump();
-  EXPECT_EQ(box.playerLog(), repeated(kBothTestSounds, 3));
-
-  // y keeps the player and shows the information text: each line written
-  // on row 25 and scrolled up by the next, then the prompt at column 5.
-  answer(t, "y");
-  ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) { return s.textAt(25, 5, 14) == " Press any key"; }))
-      << t.dump();
-  EXPECT_EQ(box.read("tarnevol.cfg"), "play\r\n");
-  for (int row = 1; row <= 21; ++row) EXPECT_EQ(t.rowText(row), fullRow("")) << "row " << row;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(t.rowText(22 + i), fullRow(kInformation[i]));
-  EXPECT_EQ(t.rowText(25), fullRow(cases::kPressAnyKey));
-
-  // Any key: the file list is built and the menu shown, the cursor visible.
-  answer(t, "x");
+  // The menu, the cursor visible, the information text gone.
   ASSERT_TRUE(settlesOn(t, kExit));
-  EXPECT_TRUE(showsHeader(t));
   const auto& rows = cases::kMenuAfterTheSetUp;
   for (int i = 0; i < 5; ++i) EXPECT_EQ(t.textAt(3 + i, 10, 8), rows[i]) << t.dump();
   EXPECT_EQ(t.rowText(25), fullRow("")) << "the information text is gone";
-  EXPECT_EQ(box.playerLog(), repeated(kBothTestSounds, 3)) << "y plays nothing more";
 
   t.send(keys::kEnter);
   ASSERT_TRUE(t.waitForExit()) << t.dump();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "tests/e2e/menu_picture.h"
 #include "tests/harness/pty_terminal.h"
 #include "tests/e2e/sandbox.h"
+#include "tests/support/play_cases.h"
 
 namespace soundmenu::e2e {
 namespace {
@@ -62,40 +64,29 @@ void run(PtyTerminal& t) {
 TEST(Play, PlaysTheChosenFilesByTheirNamesOnDiskAndComesBackToTheMenu) {
   ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   Sandbox box;
-  box.addFiles({"BELL.WAV", "my song.wav", "zebra.wav"});
+  for (const std::string_view name : cases::kSessionFiles) box.addFiles({name});
   box.write("tarnevol.cfg", "play\r\n");
   box.addPlayer("play");
   PtyTerminal t(box.program());
   ASSERT_TRUE(settlesOn(t, kExit));
 
-  // Each choice is a line of the play list: the name as the menu has it,
-  // quoted when it holds a blank.
-  choose(t, "b", "bell");
-  EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay bell.wav > nul\r\n");
-  choose(t, "m", "my song");
-  const std::string playList =
-      "@echo off\r\nplay bell.wav > nul\r\nplay \"my song.wav\" > nul\r\n";
-  EXPECT_EQ(box.read("kelotemp.bat"), playList);
-  EXPECT_EQ(box.playerLog(), "") << "nothing plays before Play";
-
-  // Play: one player run per line, given the names as they are on disk.
-  run(t);
-  EXPECT_EQ(box.playerLog(), "[BELL.WAV]\n[my song.wav]\n");
   const std::vector<std::string> menu = {"Exit", "Play", "Replay", "bell", "my song", "zebra"};
-  checkOnlyTheMenu(t, menu);
-  EXPECT_EQ(box.read("kelotemp.bat"), playList) << "the play list stays";
+  for (const cases::PlayStep& step : cases::kPlaySession) {
+    SCOPED_TRACE(step.what);
+    if (step.action == cases::PlayAction::Choose) {
+      choose(t, step.typed, step.entry);
+    } else {
+      t.send(step.typed);
+      ASSERT_TRUE(settlesOn(t, step.entry));
+      run(t);
+      checkOnlyTheMenu(t, menu);
+    }
+    EXPECT_EQ(box.read("kelotemp.bat"), step.playList);
+    EXPECT_EQ(box.playerLog(), step.played);
+  }
 
-  // Replay plays the same list again.
-  t.send("  ");
-  ASSERT_TRUE(settlesOn(t, kReplay));
-  run(t);
-  EXPECT_EQ(box.playerLog(), "[BELL.WAV]\n[my song.wav]\n[BELL.WAV]\n[my song.wav]\n");
-  checkOnlyTheMenu(t, menu);
-  EXPECT_EQ(box.read("kelotemp.bat"), playList);
-
-  // A choice after a run starts a new play list; Exit keeps it unplayed.
-  choose(t, "z", "zebra");
-  EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay zebra.wav > nul\r\n");
+  // Exit keeps the last play list unplayed and gives the terminal back.
+  const cases::PlayStep& last = std::end(cases::kPlaySession)[-1];
   ASSERT_TRUE(exitsFromTheTop(t));
   EXPECT_TRUE(t.alternateScreenWasUsed());
   EXPECT_FALSE(t.alternateScreenActive()) << "the terminal is given back";
@@ -103,8 +94,8 @@ TEST(Play, PlaysTheChosenFilesByTheirNamesOnDiskAndComesBackToTheMenu) {
   EXPECT_TRUE(undoneAtTheEnd(t.output(), "\x1b[?1h\x1b=", "\x1b[?1l\x1b>")) << "keypad mode";
   EXPECT_TRUE(undoneAtTheEnd(t.output(), "\x1b[?7l", "\x1b[?7h")) << "automatic margins";
   EXPECT_TRUE(undoneAtTheEnd(t.output(), "\x1b[?2004h", "\x1b[?2004l")) << "bracketed paste";
-  EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay zebra.wav > nul\r\n");
-  EXPECT_EQ(box.playerLog(), "[BELL.WAV]\n[my song.wav]\n[BELL.WAV]\n[my song.wav]\n");
+  EXPECT_EQ(box.read("kelotemp.bat"), last.playList);
+  EXPECT_EQ(box.playerLog(), last.played);
 }
 
 // A player on a machine without sound: forty lines of complaints on its
@@ -156,21 +147,12 @@ bool gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 // comes back, and end the program.
 TEST(Play, AStopEndsThePlayerAndTheListAndKeysTypedMeanwhileAreThrownAway) {
   ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
-  enum class Stop { None, CtrlC, Esc, Button1, Button2 };
-  const struct {
-    const char* what;
-    Stop stop;
-  } cases[] = {
-      {"the player ends by itself", Stop::None},
-      {"Ctrl-C", Stop::CtrlC},
-      {"Esc", Stop::Esc},
-      {"joystick button 1", Stop::Button1},
-      {"joystick button 2", Stop::Button2},
-  };
-  for (const auto& c : cases) {
+  using cases::Stop;
+  for (const cases::StopCase& c : cases::kStops) {
+    if (c.stop == Stop::CtrlBreak) continue;  // a terminal has no Ctrl-Break
     SCOPED_TRACE(c.what);
     Sandbox box;
-    box.addFiles({"bell.wav", "cello.wav", "zebra.wav"});
+    for (const std::string_view name : cases::kStopFiles) box.addFiles({name});
     box.write("tarnevol.cfg", "play\r\n");
     box.addPlayer("play", c.stop == Stop::None ? "exec sleep 2" : "exec sleep 30");
     PipeJoystick stick(box.joystickDevice());
@@ -190,6 +172,7 @@ TEST(Play, AStopEndsThePlayerAndTheListAndKeysTypedMeanwhileAreThrownAway) {
       case Stop::Esc: t.send(keys::kEsc); break;
       case Stop::Button1: stick.click(1); break;
       case Stop::Button2: stick.click(2); break;
+      case Stop::CtrlBreak: break;
     }
     ASSERT_TRUE(t.waitFor([](const PtyTerminal& s) {
       return showsEntry(s, kExit, Mark::Announced) && showsHeader(s);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "tests/e2e/menu_picture.h"
 #include "tests/harness/pty_terminal.h"
 #include "tests/e2e/sandbox.h"
+#include "tests/support/start_cases.h"
 
 namespace soundmenu::e2e {
 namespace {
@@ -58,6 +60,10 @@ std::vector<std::string> namesShown(PtyTerminal& t) {
   return names;
 }
 
+std::vector<std::string> namesOf(const cases::FileListRun& run) {
+  return {std::begin(run.namesShown), std::end(run.namesShown)};
+}
+
 std::vector<std::string> startAndExit(const Sandbox& box, std::vector<std::string> arguments) {
   PtyTerminal t(box.program(std::move(arguments)));
   EXPECT_TRUE(settlesOn(t, kExit));
@@ -89,17 +95,18 @@ TEST(Start, HelpAndVersionArePrintedWithoutTakingTheTerminal) {
 TEST(Start, ShowsFilesAddedSinceTheLastRunOnlyWhenStartedWithN) {
   ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   Sandbox box;
-  box.addFiles({"bell.wav"});
+  for (const std::string_view name : cases::kFilesAtFirst) box.addFiles({name});
   box.write("tarnevol.cfg", "play\r\n");
-  using Names = std::vector<std::string>;
-  const Names before{"bell    ", "        ", "        "};
-  EXPECT_EQ(startAndExit(box, {}), before) << "the first run makes all.fls";
+  EXPECT_EQ(startAndExit(box, {}), namesOf(cases::kFirstRun)) << cases::kFirstRun.what;
 
-  std::filesystem::remove(box.sounds() / "bell.wav");
-  box.addFiles({"cello.wav", "DRUM.WAV"});
-  EXPECT_EQ(startAndExit(box, {}), before) << "all.fls is kept";
-  EXPECT_EQ(startAndExit(box, {"  "}), before) << "blanks alone ask for nothing";
-  EXPECT_EQ(startAndExit(box, {"/n"}), (Names{"cello   ", "drum    ", "        "}));
+  for (const std::string_view name : cases::kFilesAtFirst)
+    std::filesystem::remove(box.sounds() / name);
+  for (const std::string_view name : cases::kFilesAdded) box.addFiles({name});
+  for (const cases::FileListRun& run : cases::kRunsAfterTheChange) {
+    std::vector<std::string> arguments;
+    if (run.argument != nullptr) arguments.emplace_back(run.argument);
+    EXPECT_EQ(startAndExit(box, arguments), namesOf(run)) << run.what;
+  }
   // The listing's own file was made before the listing, as under DOS.
   EXPECT_EQ(box.read("all.fls"), "a.fls\r\ncello.wav\r\nDRUM.WAV\r\ntarnevol.cfg\r\n");
   EXPECT_FALSE(std::filesystem::exists(box.sounds() / "a.fls"));

@@ -10,7 +10,7 @@ constexpr int kRow = 2;
 constexpr int kNameColumn = 10;
 constexpr int kBlanksAfterName = 7;
 
-int cellsOf(std::string_view name) { return static_cast<int>(wide(name).size()); }
+int cellsOf(std::string_view name) { return static_cast<int>(widen(name).size()); }
 
 std::string describeEntry(const Picture& p, WORD normal) {
   std::string marks;

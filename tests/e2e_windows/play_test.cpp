@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "tests/e2e_windows/menu_picture.h"
 #include "tests/e2e_windows/pseudo_console.h"
 #include "tests/e2e_windows/sandbox.h"
+#include "tests/support/play_cases.h"
 
 namespace soundmenu::e2e_windows {
 namespace {
@@ -35,40 +37,31 @@ void run(ConsoleProgram& p) {
 TEST(Play, PlaysTheChosenFilesAndComesBackToTheMenu) {
   ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
   Sandbox box;
-  box.addFiles({"bell.wav", "my song.wav", "zebra.wav"});
+  for (const std::string_view name : cases::kSessionFiles) box.addFiles({name});
   box.write("tarnevol.cfg", "play\r\n");
   box.addPlayer("play");
   ConsoleProgram p(box.program());
   ASSERT_TRUE(settlesOn(p, kExit));
 
-  // Each choice is a line of the play list, CR LF ended; a name with a
-  // blank is quoted.
-  choose(p, "b", "bell");
-  EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay bell.wav > nul\r\n");
-  choose(p, "m", "my song");
-  const std::string playList =
-      "@echo off\r\nplay bell.wav > nul\r\nplay \"my song.wav\" > nul\r\n";
-  EXPECT_EQ(box.read("kelotemp.bat"), playList);
-  EXPECT_EQ(box.playerLog(), "") << "nothing plays before Play";
+  for (const cases::PlayStep& step : cases::kPlaySession) {
+    SCOPED_TRACE(step.what);
+    if (step.action == cases::PlayAction::Choose) {
+      choose(p, step.typed, step.entry);
+    } else {
+      p.type(step.typed);
+      ASSERT_TRUE(settlesOn(p, step.entry));
+      run(p);
+      EXPECT_EQ(p.picture().text(3, 10, 8), kPlay);
+    }
+    EXPECT_EQ(box.read("kelotemp.bat"), step.playList);
+    EXPECT_EQ(box.playerLog(), step.played);
+  }
 
-  // Play: one run of play.exe per line, each given its one file.
-  run(p);
-  EXPECT_EQ(box.playerLog(), "[bell.wav]\n[my song.wav]\n");
-  EXPECT_EQ(p.picture().text(3, 10, 8), kPlay);
-  EXPECT_EQ(box.read("kelotemp.bat"), playList) << "the play list stays";
-
-  // Replay plays the same list again.
-  p.type("  ");
-  ASSERT_TRUE(settlesOn(p, kReplay));
-  run(p);
-  EXPECT_EQ(box.playerLog(), "[bell.wav]\n[my song.wav]\n[bell.wav]\n[my song.wav]\n");
-
-  // A choice after a run starts a new play list; Exit keeps it unplayed.
-  choose(p, "z", "zebra");
-  EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay zebra.wav > nul\r\n");
+  // Exit keeps the last play list unplayed.
+  const cases::PlayStep& last = std::end(cases::kPlaySession)[-1];
   ASSERT_TRUE(exitsFromTheTop(p));
-  EXPECT_EQ(box.read("kelotemp.bat"), "@echo off\r\nplay zebra.wav > nul\r\n");
-  EXPECT_EQ(box.playerLog(), "[bell.wav]\n[my song.wav]\n[bell.wav]\n[my song.wav]\n");
+  EXPECT_EQ(box.read("kelotemp.bat"), last.playList);
+  EXPECT_EQ(box.playerLog(), last.played);
 }
 
 // Names a command prompt would take apart (&, a caret, two blanks) and
@@ -147,20 +140,12 @@ constexpr const char* kHowToStop =
 // too are not tried here.)
 TEST(Play, AStopEndsThePlayerAndTheListAndKeysTypedMeanwhileAreThrownAway) {
   ASSERT_FALSE(programPath().empty()) << "SOUNDMENU_BINARY names the program; run through ctest";
-  enum class Stop { None, CtrlC, Esc, CtrlBreak };
-  const struct {
-    const char* what;
-    Stop stop;
-  } cases[] = {
-      {"the player ends by itself", Stop::None},
-      {"Ctrl-C", Stop::CtrlC},
-      {"Esc", Stop::Esc},
-      {"Ctrl-Break, which ends the program in the menu", Stop::CtrlBreak},
-  };
-  for (const auto& c : cases) {
+  using cases::Stop;
+  for (const cases::StopCase& c : cases::kStops) {
+    if (c.stop == Stop::Button1 || c.stop == Stop::Button2) continue;  // no joystick under wine
     SCOPED_TRACE(c.what);
     Sandbox box;
-    box.addFiles({"bell.wav", "cello.wav", "zebra.wav"});
+    for (const std::string_view name : cases::kStopFiles) box.addFiles({name});
     box.write("tarnevol.cfg", "play\r\n");
     box.addPlayer("play", true);
     ConsoleProgram p(box.program());
@@ -179,6 +164,8 @@ TEST(Play, AStopEndsThePlayerAndTheListAndKeysTypedMeanwhileAreThrownAway) {
       case Stop::CtrlC: p.press(withCtrl(Key{'C', 0x2e, 0x03})); break;
       case Stop::Esc: p.press(keys::kEsc); break;
       case Stop::CtrlBreak: p.pressCtrlBreak(); break;
+      case Stop::Button1:
+      case Stop::Button2: break;
     }
     ASSERT_TRUE(p.waitFor([](const Picture& s) {
       return showsEntry(s, kExit, Mark::Announced) && showsHeader(s);

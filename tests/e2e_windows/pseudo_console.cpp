@@ -120,25 +120,6 @@ void appendQuoted(std::wstring& line, std::wstring_view argument) {
 
 }  // namespace
 
-std::wstring wide(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-  return out;
-}
-
-std::string utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
-}
-
 std::wstring commandLine(const std::filesystem::path& program,
                          const std::vector<std::wstring>& arguments) {
   std::wstring line;
@@ -167,7 +148,7 @@ const Cell& Picture::at(int row, int column) const {
 std::string Picture::text(int row, int column, int length) const {
   std::wstring cells;
   for (int c = column; c < column + length && c <= kColumns; ++c) cells += at(row, c).character;
-  return utf8(cells);
+  return narrow(cells);
 }
 
 WORD Picture::attribute(int row, int column) const { return at(row, column).attribute; }
@@ -456,7 +437,7 @@ void ConsoleProgram::pressCtrlBreak() {
 }
 
 void ConsoleProgram::type(std::string_view text) {
-  for (wchar_t c : wide(text)) {
+  for (wchar_t c : widen(text)) {
     // Characters no US key types come as the character alone, as from an
     // input method.
     if (c < 0x80)

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/windows/windows_text.h"
 #include "tests/e2e_windows/console_keys.h"
 #include "tests/harness/waits.h"
 
@@ -148,7 +149,8 @@ class ConsoleProgram {
 std::wstring commandLine(const std::filesystem::path& program,
                          const std::vector<std::wstring>& arguments);
 
-std::wstring wide(std::string_view utf8);
-std::string utf8(std::wstring_view wide);
+// UTF-8 to the API's UTF-16 and back, as the program converts them.
+using windows::narrow;
+using windows::widen;
 
 }  // namespace soundmenu::e2e_windows

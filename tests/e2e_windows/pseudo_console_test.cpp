@@ -81,7 +81,7 @@ TEST(PseudoConsole, QuotesArgumentsAsTheCRuntimeReadsThem) {
       {L"a\\\\b c", L"\"a\\\\b c\""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(commandLine(L"p.exe", {c.argument}), L"p.exe " + c.quoted) << utf8(c.argument);
+    EXPECT_EQ(commandLine(L"p.exe", {c.argument}), L"p.exe " + c.quoted) << narrow(c.argument);
 }
 
 }  // namespace

@@ -33,13 +33,13 @@ std::filesystem::path programPath() {
     std::replace(path.begin(), path.end(), '/', '\\');
     path = "Z:" + path;
   }
-  return std::filesystem::path(wide(path));
+  return std::filesystem::path(widen(path));
 }
 
 std::filesystem::path standIn(std::string_view name) {
   std::wstring self(MAX_PATH, L'\0');
   self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
-  return std::filesystem::path(self).parent_path() / (wide(name) + L".exe");
+  return std::filesystem::path(self).parent_path() / (widen(name) + L".exe");
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -64,16 +64,16 @@ void Sandbox::addFiles(std::initializer_list<std::string_view> names) const {
 }
 
 void Sandbox::write(std::string_view name, std::string_view bytes) const {
-  std::ofstream out(sounds_ / wide(name), std::ios::binary);
+  std::ofstream out(sounds_ / widen(name), std::ios::binary);
   out << bytes;
   if (!out) throw std::runtime_error("cannot write " + std::string(name));
 }
 
-std::string Sandbox::read(std::string_view name) const { return readFile(sounds_ / wide(name)); }
+std::string Sandbox::read(std::string_view name) const { return readFile(sounds_ / widen(name)); }
 
 void Sandbox::addPlayer(std::string_view name, bool holds) const {
   std::filesystem::copy_file(standIn("e2e_windows_player"),
-                             bin_ / (wide(name) + L".exe"),
+                             bin_ / (widen(name) + L".exe"),
                              std::filesystem::copy_options::overwrite_existing);
   if (holds) std::ofstream(bin_ / "hold") << "";
 }

@@ -11,17 +11,9 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "platform/windows/windows_text.h"
 
-std::string utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
-}
+namespace {
 
 std::wstring besideThis(const wchar_t* name) {
   std::wstring path(MAX_PATH, L'\0');
@@ -46,7 +38,7 @@ int wmain(int argc, wchar_t** argv) {
   std::string line;
   std::wstring said;
   for (int i = 1; i < argc; ++i) {
-    line += "[" + utf8(argv[i]) + "]";
+    line += "[" + soundmenu::windows::narrow(argv[i]) + "]";
     said += (i > 1 ? L" " : L"") + std::wstring(argv[i]);
   }
   line += "\n";
@@ -61,7 +53,7 @@ int wmain(int argc, wchar_t** argv) {
   if (GetConsoleMode(error, &mode)) {
     WriteConsoleW(error, message.data(), static_cast<DWORD>(message.size()), &written, nullptr);
   } else {
-    const std::string bytes = utf8(message);
+    const std::string bytes = soundmenu::windows::narrow(message);
     WriteFile(error, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   }
   const std::wstring hold = besideThis(L"hold");

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/e2e_windows/menu_picture.h"
 #include "tests/e2e_windows/pseudo_console.h"
 #include "tests/e2e_windows/sandbox.h"
+#include "tests/support/start_cases.h"
 
 namespace soundmenu::e2e_windows {
 namespace {
@@ -82,6 +84,10 @@ TEST(Start, CtrlBreakEndsItWithThePromptsScreenBack) {
   EXPECT_EQ(p.picture().cursor(), std::make_pair(1, 1)) << "where the prompt left it";
 }
 
+std::vector<std::string> namesOf(const cases::FileListRun& run) {
+  return {std::begin(run.namesShown), std::end(run.namesShown)};
+}
+
 // Rows 5 to 7 from column 10: the names after the control entries.
 std::vector<std::string> startAndExit(const Sandbox& box, std::vector<std::wstring> arguments) {
   ConsoleProgram p(box.program(std::move(arguments)));
@@ -97,18 +103,20 @@ std::vector<std::string> startAndExit(const Sandbox& box, std::vector<std::wstri
 TEST(Start, ShowsFilesAddedSinceTheLastRunOnlyWhenStartedWithN) {
   REQUIRE_PROGRAM();
   Sandbox box;
-  box.addFiles({"bell.wav"});
+  for (const std::string_view name : cases::kFilesAtFirst) box.addFiles({name});
   box.write("tarnevol.cfg", "play\r\n");
-  using Names = std::vector<std::string>;
-  const Names before{"bell    ", "        ", "        "};
-  EXPECT_EQ(startAndExit(box, {}), before) << "the first run makes all.fls";
+  EXPECT_EQ(startAndExit(box, {}), namesOf(cases::kFirstRun)) << cases::kFirstRun.what;
 
-  std::filesystem::remove(box.sounds() / "bell.wav");
-  box.addFiles({"cello.wav", "drum.wav"});
-  EXPECT_EQ(startAndExit(box, {}), before) << "all.fls is kept";
-  EXPECT_EQ(startAndExit(box, {L"/n"}), (Names{"cello   ", "drum    ", "        "}));
+  for (const std::string_view name : cases::kFilesAtFirst)
+    std::filesystem::remove(box.sounds() / widen(name));
+  for (const std::string_view name : cases::kFilesAdded) box.addFiles({name});
+  for (const cases::FileListRun& run : cases::kRunsAfterTheChange) {
+    std::vector<std::wstring> arguments;
+    if (run.argument != nullptr) arguments.push_back(widen(run.argument));
+    EXPECT_EQ(startAndExit(box, arguments), namesOf(run)) << run.what;
+  }
   const std::string list = box.read("all.fls");
-  EXPECT_NE(list.find("cello.wav\r\ndrum.wav\r\n"), std::string::npos)
+  EXPECT_NE(list.find("cello.wav\r\nDRUM.WAV\r\n"), std::string::npos)
       << "a DOS text file, sorted:\n" << list;
 }
 
