@@ -121,10 +121,14 @@ class Watch : public ProgramWatch {
   ~Watch() override { CloseHandle(stop); }
   void* inputHandle() override { return nullptr; }
   bool inputReady() override { return false; }
-  void outputShown() override { ++shown; }
+  void outputShown() override {
+    ++shown;
+    if (stopOnOutput) SetEvent(stop);
+  }
   void* stopEvent() override { return stop; }
   HANDLE stop;
   int shown = 0;
+  bool stopOnOutput = false;  // the user stops it once it shows that it runs
 };
 
 class RunProgramTest : public ::testing::Test {
@@ -185,10 +189,18 @@ TEST_F(RunProgramTest, AMissingProgramIsNotFound) {
   EXPECT_TRUE(windows::programInstalled("record", here.path()));
 }
 
-// The program would sleep for a minute: the stop ends it instead.
+// The program would sleep for a minute: the stop ends it instead, whether
+// it came before the program started or while it runs.
 TEST_F(RunProgramTest, AStopEndsTheProgram) {
   SetEvent(watch.stop);
-  EXPECT_TRUE(run({"record", "--wait"}).stopped);
+  const windows::ProgramResult before = run({"record", "--wait"});
+  EXPECT_TRUE(before.stopped);
+  EXPECT_FALSE(before.failed) << "a stop is no failure";
+
+  watch.stopOnOutput = true;
+  const windows::ProgramResult running = run({"record", "--wait"});
+  EXPECT_TRUE(running.stopped);
+  EXPECT_FALSE(running.failed);
 }
 
 }  // namespace
