@@ -83,7 +83,6 @@ void TerminalPlatform::restore() {
 void TerminalPlatform::present() {
   frames_.sendDue(true);
   answerSignals();
-  showSpeechStopped();
   std::string out;
   renderer_.present(screen_, out);
   frames_.shownAll(screen_);
@@ -108,7 +107,10 @@ void TerminalPlatform::consoleWritten(const ConsoleWrite& write) {
 }
 
 // One line on the bottom row, which the menu leaves alone, says that speech
-// has stopped; both cursors go back where they were.
+// has stopped; both cursors go back where they were. Only a wait for input
+// shows it, as the screen then stays until the user acts: shown on the
+// way, a clear close behind (the start's "cls", a play list's) would take
+// it away before anyone saw it.
 void TerminalPlatform::showSpeechStopped() {
   const std::optional<std::string> reason = speech_.takeStopReason();
   if (!reason) return;
@@ -177,12 +179,13 @@ long TerminalPlatform::inputTimeoutMs() const {
   return earlier(keys_.msUntilTimeout(), joystick_.msUntilSample());
 }
 
-void TerminalPlatform::waitOnInputs(bool withTerminal, long timeoutMs, bool withJoystick) {
+void TerminalPlatform::waitOnInputs(bool withTerminal, long timeoutMs, bool withJoystick,
+                                    bool withSpeech) {
   PolledInputs inputs;
   if (withTerminal && !terminal_.gone()) inputs.terminal = terminal_.in();
   if (withJoystick) inputs.joystick = joystick_.fd();
   inputs.joystickWatch = joystick_.watchFd();
-  inputs.speech = speech_.wakeFd();
+  if (withSpeech) inputs.speech = speech_.wakeFd();
   inputs.signals = signals_.wakeFd();
   const PollSeen seen = pollInputs(inputs, timeoutMs);
   if (seen.terminalHungUp) terminal_.hungUp();
@@ -190,11 +193,15 @@ void TerminalPlatform::waitOnInputs(bool withTerminal, long timeoutMs, bool with
     signals_.drain();
     present();  // a new size or a continue: repaint at once
   }
-  if (seen.speechStopped) present();  // say so
+  if (seen.speechStopped) {  // say so
+    showSpeechStopped();
+    present();
+  }
 }
 
 void TerminalPlatform::waitForInput() {
   sendPacedFrame();
+  showSpeechStopped();
   present();
   readTerminal();
   if (!keys_.empty()) return;
@@ -205,7 +212,7 @@ void TerminalPlatform::waitForInput() {
   // A joystick that has just arrived, perhaps in a read of the pass that
   // ended, is calibrated at its first state before it can move.
   if (joystick_.arrivalPending()) return;
-  waitOnInputs(true, inputTimeoutMs());
+  waitOnInputs(true, inputTimeoutMs(), true, true);
   joystick_.pump();
 }
 

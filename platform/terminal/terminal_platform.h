@@ -110,9 +110,11 @@ class TerminalPlatform : public Platform, private ScreenObserver {
   // Before keys are read, the frame leaves paced as in the pause.
   void sendPacedFrame();
   // Waits on the terminal (when `withTerminal`), the joystick (when
-  // `withJoystick`) and the self-pipes; a negative timeout waits for as
-  // long as it takes.
-  void waitOnInputs(bool withTerminal, long timeoutMs, bool withJoystick = true);
+  // `withJoystick`), the signals' self-pipe and the speech client's (when
+  // `withSpeech`: a wait for input, which says that speech has stopped); a
+  // negative timeout waits for as long as it takes.
+  void waitOnInputs(bool withTerminal, long timeoutMs, bool withJoystick = true,
+                    bool withSpeech = false);
   long inputTimeoutMs() const;
 
   TerminalChannel terminal_;

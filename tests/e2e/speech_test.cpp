@@ -213,6 +213,8 @@ TEST(Speech, GoesOnWithoutTheServiceAndSaysSoOnce) {
   PtyTerminal t(options);
   ASSERT_TRUE(t.waitForText(25, kCannotReach)) << t.dump();
   ASSERT_TRUE(settlesOn(t, kExit));
+  // Still there for the user, whenever it came: no clear of the start took it.
+  EXPECT_NE(t.rowText(25).find(kCannotReach), std::string::npos) << t.dump();
   stillWorks(t);
   std::size_t count = 0;
   for (std::size_t at = t.output().find(kCannotReach); at != std::string::npos;

@@ -13,13 +13,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "app/program.h"
 #include "platform/frame_times.h"
 #include "screen/colours.h"
 #include "screen/header.h"
+#include "tests/harness/proc_files.h"
 #include "tests/harness/pty_terminal.h"
 #include "tests/support/menu_fixture.h"
+#include "tests/support/temp_directory.h"
 
 namespace soundmenu {
 namespace {
@@ -252,6 +255,43 @@ TEST(TerminalPlatformPty, FailureReportStaysOnTheNormalScreen) {
   EXPECT_NE(t.dump().find("soundmenu: cannot open all.fls"),
             std::string::npos)
       << t.dump();
+}
+
+long threadsOfThisProcess() { return harness::procField(getpid(), "status", "Threads"); }
+
+// Speech asked for where no service can be reached: the speech client has
+// given up (its thread has ended) before the screen is cleared, as the
+// start's "cls" clears it. The line that says so must still stand when the
+// program waits for input, and leave once.
+TEST(TerminalPlatformPty, SpeechThatStopsBeforeAClearIsSaidOnceWhenInputIsAwaited) {
+  const testing::TempDirectory directory;
+  PtyOptions options = child([] {
+    const long threads = threadsOfThisProcess();
+    TerminalEnvironment environment = TerminalEnvironment::read();
+    environment.speech = true;
+    TerminalPlatform p(environment);
+    const auto deadline = std::chrono::steady_clock::now() + harness::kDefaultDeadline;
+    while (threadsOfThisProcess() > threads) {
+      if (std::chrono::steady_clock::now() > deadline) std::_Exit(3);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    p.runCommandLine("cls");
+    p.screen().clear();
+    drawAndEchoKeys(p);
+    p.restore();
+  });
+  options.workingDirectory = directory.path();
+  options.environment.emplace_back("SPEECHD_ADDRESS", "unix_socket:" + directory / "no-service");
+  // No service started in its stead.
+  options.environment.emplace_back("SPEECHD_CMD", "/bin/false");
+  PtyTerminal t(options);
+  ASSERT_TRUE(t.waitFor(showsPicture)) << t.dump();
+  ASSERT_TRUE(t.waitUntilIdle()) << t.dump();
+  const std::string line = "soundmenu: speech is off: speech-dispatcher cannot be reached";
+  EXPECT_EQ(t.textAt(25, 1, static_cast<int>(line.size())), line) << t.dump();
+  EXPECT_EQ(t.output().find(line), t.output().rfind(line)) << "said once";
+  t.send("q");
+  EXPECT_EQ(exitStatusOf(t), 0) << "3: the speech client never gave up";
 }
 
 }  // namespace
