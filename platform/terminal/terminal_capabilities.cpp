@@ -168,19 +168,26 @@ std::vector<KeyRow> loadKeys() {
 
 constexpr const char* kAnsiScrollRegion = "\x1b[%i%p1%d;%p2%dr";
 
-// `name` expanded for every count from 1 on; all empty when the entry lacks
-// it or an expansion fails.
-template <std::size_t N>
-void loadByCount(const char* name, std::array<std::string, N>& byCount) {
-  byCount = {};
-  if (stringCap(name).empty()) return;
+// `name`'s form made by `make(form, n)` for every n from 1 on; all empty
+// when the entry lacks it or one of them fails.
+template <std::size_t N, typename Make>
+void loadEach(const char* name, std::array<std::string, N>& each, Make make) {
+  each = {};
+  const std::string form = stringCap(name);
+  if (form.empty()) return;
   for (std::size_t n = 1; n < N; ++n) {
-    byCount[n] = expanded(name, static_cast<int>(n));
-    if (byCount[n].empty()) {
-      byCount = {};
+    each[n] = make(form, static_cast<int>(n));
+    if (each[n].empty()) {
+      each = {};
       return;
     }
   }
+}
+
+// `name` expanded for every count from 1 on.
+template <std::size_t N>
+void loadByCount(const char* name, std::array<std::string, N>& byCount) {
+  loadEach(name, byCount, [name](const std::string&, int n) { return expanded(name, n); });
 }
 
 // The ANSI forms of the row's and the column's address, built without the
@@ -189,22 +196,13 @@ constexpr std::string_view kAnsiRowAddress = "\x1b[%i%p1%dd";
 constexpr std::string_view kAnsiColumnAddress = "\x1b[%i%p1%dG";
 
 // `name`, an address of a row or a column, for every place from 1 on
-// (terminfo counts them from 0); all empty when the entry lacks it or an
-// expansion fails.
+// (terminfo counts them from 0).
 template <std::size_t N>
 void loadByPlace(const char* name, std::string_view ansi, char final,
                  std::array<std::string, N>& byPlace) {
-  byPlace = {};
-  const std::string form = stringCap(name);
-  if (form.empty()) return;
-  for (std::size_t n = 1; n < N; ++n) {
-    byPlace[n] = form == ansi ? "\x1b[" + std::to_string(n) + final
-                              : expanded(name, static_cast<int>(n) - 1);
-    if (byPlace[n].empty()) {
-      byPlace = {};
-      return;
-    }
-  }
+  loadEach(name, byPlace, [&](const std::string& form, int n) {
+    return form == ansi ? "\x1b[" + std::to_string(n) + final : expanded(name, n - 1);
+  });
 }
 
 constexpr const char* kXtermPasteOn = "\x1b[?2004h";
