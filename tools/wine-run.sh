@@ -38,7 +38,7 @@ prefix_of_tree() {
 
 if [ "${1:-}" = --stop ]; then
   [ -d "${2:?--stop needs the build tree}" ] || exit 0
-  WINEPREFIX="$(prefix_of_tree "$2" --stop)"
+  WINEPREFIX="$(prefix_of_tree "$2")"
   export WINEPREFIX
   if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
   exit 0
@@ -72,7 +72,7 @@ start_server() {
 
 if [ "${1:-}" = --prepare ]; then
   mkdir -p "${2:?--prepare needs the build tree}"
-  WINEPREFIX="$(prefix_of_tree "$2" --prepare)"
+  WINEPREFIX="$(prefix_of_tree "$2")"
   export WINEPREFIX
   make_prefix
   start_server
